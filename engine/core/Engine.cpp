@@ -1,0 +1,84 @@
+#include "engine/core/Engine.h"
+
+#include <chrono>
+
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+Engine* currentEngine = nullptr;
+}
+
+Engine::Engine(const EngineOptions& options) : options_(options) {
+  currentEngine = this;
+  Log::SetEchoToStderr(options.echoLog);
+  if (!options.logFile.empty()) Log::SetFile(options.logFile);
+  Time::deltaTime = kHeadlessFrameTime;
+  Time::time = 0;
+  Time::frameCount = 0;
+  Time::realtimeMs = 0;
+  Random::Seed(options.seed);
+  if (!options.assetDir.empty()) Resources::SetRoot(options.assetDir);
+  AppFolders::Init(options.folders);
+  Prefs::Open(AppFolders::Config());
+}
+
+Engine::~Engine() {
+  world_.Clear();
+  routines_.Clear();
+  Resources::ClearCache();
+  RunHooks(Phase::Shutdown);
+  Prefs::Close();
+  if (currentEngine == this) currentEngine = nullptr;
+}
+
+Engine& Engine::Current() {
+  if (!currentEngine) {
+    std::fprintf(stderr, "zorvanta: no engine is running\n");
+    std::abort();
+  }
+  return *currentEngine;
+}
+
+bool Engine::Running() { return currentEngine != nullptr; }
+
+void Engine::AddHook(Phase phase, std::function<void()> hook) { hooks_.emplace_back(phase, std::move(hook)); }
+
+void Engine::RunHooks(Phase phase) {
+  for (size_t i = 0; i < hooks_.size(); ++i)
+    if (hooks_[i].first == phase) hooks_[i].second();
+}
+
+void Engine::Step(float frameSeconds) {
+  const float dt = options_.headless ? kHeadlessFrameTime : frameSeconds;
+  ++Time::frameCount;
+  Time::deltaTime = dt;
+  Time::time += dt;
+  if (options_.headless) {
+    Time::realtimeMs += dt * 1000.0;
+  } else {
+    using Clock = std::chrono::steady_clock;
+    static const Clock::time_point startedAt = Clock::now();
+    Time::realtimeMs = std::chrono::duration<double, std::milli>(Clock::now() - startedAt).count();
+  }
+
+  RunHooks(Phase::BeginFrame);
+  world_.RunStarts();
+  world_.RunUpdates();
+  routines_.ResumeTimed();
+  RunHooks(Phase::PostUpdate);
+  world_.RunLateUpdates();
+  world_.FlushDestroyed();
+  RunHooks(Phase::Render);
+  routines_.ResumeEndOfFrame();
+  world_.FlushDestroyed();
+  Prefs::Save();
+  world_.ProcessSceneChange();
+  RunHooks(Phase::EndFrame);
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+// The main loop. One Engine runs at a time; it owns the world, the routines and
+// the device hooks that the render, input, audio and tween modules add.
+//
+// A frame: begin (input) -> starts -> updates -> timed routines -> post-update
+// (tweens) -> late updates -> queued destruction -> render -> end-of-frame
+// routines -> end (preferences written, scene change).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/FileAccess.h"
+#include "engine/core/Routine.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+struct EngineOptions {
+  bool headless = true;
+  AppFolders::Overrides folders;
+  uint64_t seed = 1;
+  /// Empty: the built-in assets folder (or $ZORVANTA_ASSETS).
+  std::string assetDir;
+  bool echoLog = true;
+  std::string logFile;
+};
+
+class Engine {
+ public:
+  enum class Phase { BeginFrame, PostUpdate, Render, EndFrame, Shutdown };
+  static constexpr float kHeadlessFrameTime = 1.f / 60.f;
+
+  explicit Engine(const EngineOptions& options);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool Running();
+
+  World& GetWorld() { return world_; }
+  RoutineScheduler& Routines() { return routines_; }
+  const EngineOptions& Options() const { return options_; }
+  bool Headless() const { return options_.headless; }
+
+  /// Adds a device step run at `phase` of every frame, in the order added.
+  void AddHook(Phase phase, std::function<void()> hook);
+  /// Steps one frame with the given frame time (headless: always 1/60 s).
+  void Step(float frameSeconds = kHeadlessFrameTime);
+  void RequestQuit() { quit_ = true; }
+  bool QuitRequested() const { return quit_; }
+
+ private:
+  void RunHooks(Phase phase);
+
+  EngineOptions options_;
+  World world_;
+  RoutineScheduler routines_;
+  std::vector<std::pair<Phase, std::function<void()>>> hooks_;
+  bool quit_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+struct LogState {
+  std::vector<Log::Line> lines;
+  std::unique_ptr<std::ofstream> file;
+  bool echo = true;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+void Write(Log::Level level, std::string_view text) {
+  LogState& s = State();
+  s.lines.push_back({level, std::string(text), static_cast<long long>(Time::frameCount)});
+  const char* prefix = level == Log::Level::Error ? "[error] " : "[info] ";
+  if (s.echo) std::cerr << prefix << text << '\n';
+  if (s.file && *s.file) {
+    *s.file << prefix << text << '\n';
+    s.file->flush();
+  }
+}
+
+}  // namespace
+
+void Log::Info(std::string_view text) { Write(Level::Info, text); }
+void Log::Error(std::string_view text) { Write(Level::Error, text); }
+const std::vector<Log::Line>& Log::Lines() { return State().lines; }
+void Log::ClearLines() { State().lines.clear(); }
+void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
+
+void Log::SetFile(const std::string& path) {
+  LogState& s = State();
+  s.file.reset();
+  if (path.empty()) return;
+  s.file = std::make_unique<std::ofstream>(path, std::ios::app);
+  if (!*s.file) {
+    s.file.reset();
+    Error("The log file " + path + " cannot be opened; logging to the terminal only.");
+  }
+}
+
+size_t Log::Count(std::string_view text) {
+  size_t n = 0;
+  for (auto& line : State().lines)
+    if (line.text.find(text) != std::string::npos) ++n;
+  return n;
+}
+
+LogCapture::LogCapture() : start_(Log::Lines().size()) {}
+
+std::vector<std::string> LogCapture::Texts() const {
+  std::vector<std::string> out;
+  const auto& lines = Log::Lines();
+  for (size_t i = start_; i < lines.size(); ++i) out.push_back(lines[i].text);
+  return out;
+}
+
+size_t LogCapture::Count(std::string_view text) const {
+  size_t n = 0;
+  for (auto& t : Texts())
+    if (t.find(text) != std::string::npos) ++n;
+  return n;
+}
+
+}  // namespace engine

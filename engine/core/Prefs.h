@@ -1,0 +1,36 @@
+// The key-value preference store: integers, floats and texts kept in the config
+// folder. A missing key reads as 0 or empty text. Changes are written crash-safe
+// at the end of the frame in which they were made.
+#pragma once
+
+#include <map>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+class Prefs {
+ public:
+  using Value = std::variant<int, float, std::string>;
+
+  static int GetInt(const std::string& key, int fallback = 0);
+  static float GetFloat(const std::string& key, float fallback = 0);
+  static std::string GetString(const std::string& key, const std::string& fallback = "");
+  static void SetInt(const std::string& key, int value);
+  static void SetFloat(const std::string& key, float value);
+  static void SetString(const std::string& key, const std::string& value);
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+  static const std::map<std::string, Value>& All();
+
+  /// Reads the store file in `folder`. A corrupt file gives an empty store, one
+  /// log line, and the bad file kept beside it as "*.bad".
+  static void Open(const std::string& folder);
+  /// Writes now if anything changed.
+  static bool Save();
+  static void Close();
+  static std::string FilePath();
+};
+
+}  // namespace engine

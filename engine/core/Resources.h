@@ -1,0 +1,45 @@
+// Resource folders: content loaded by "Folder/Name" from the assets folder.
+//
+// A name read from a file never leaves its folder: separators, "..", absolute
+// paths and anything that does not resolve inside the folder load nothing and
+// log one line.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "nlohmann/json_fwd.hpp"
+
+namespace engine {
+
+class GameObject;
+
+class Resources {
+ public:
+  static void SetRoot(const std::string& directory);
+  static const std::string& Root();
+
+  /// The file of `folder` + "/" + `name` + `extension`, if the name is safe.
+  static std::optional<std::string> Resolve(std::string_view folder, std::string_view name,
+                                            std::string_view extension);
+  /// The same for a path "Folder/Name".
+  static std::optional<std::string> Resolve(std::string_view path, std::string_view extension);
+
+  /// The template at "Folder/Name" (file Name.template.json), loaded once and
+  /// kept; null when missing or unreadable. Copy it with GameObject::Instantiate.
+  static const GameObject* LoadTemplate(std::string_view path);
+  /// A template made in code, kept under `path` like a loaded one.
+  static GameObject* NewTemplate(const std::string& path, const std::string& name);
+  /// A template from JSON text (the same format as the files).
+  static std::unique_ptr<GameObject> TemplateFromJson(const nlohmann::json& document, const std::string& context);
+  static void ClearCache();
+};
+
+/// Parses text that came from outside: caps its size and nesting depth first.
+/// Logs one line naming `context` and gives nothing when the text is not usable.
+std::optional<nlohmann::json> ParseUntrustedJson(std::string_view text, std::string_view context,
+                                                 size_t maxBytes = 8u << 20, int maxDepth = 64);
+
+}  // namespace engine

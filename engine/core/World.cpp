@@ -1,0 +1,340 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+World* currentWorld = nullptr;
+
+std::map<std::string, World::SceneBuilder>& SceneBuilders() {
+  static std::map<std::string, World::SceneBuilder> builders;
+  return builders;
+}
+
+bool IsLiveInSearch(const GameObject* o) { return !o->IsDestroying(); }
+
+}  // namespace
+
+World::World() { currentWorld = this; }
+
+World::~World() {
+  Clear();
+  if (currentWorld == this) currentWorld = nullptr;
+}
+
+World& World::Current() {
+  if (!currentWorld) {
+    std::fprintf(stderr, "zorvanta: no engine is running\n");
+    std::abort();
+  }
+  return *currentWorld;
+}
+
+bool World::HasCurrent() { return currentWorld != nullptr; }
+
+// Scenes -----------------------------------------------------------------------
+
+void World::RegisterScene(const std::string& name, SceneBuilder builder) { SceneBuilders()[name] = std::move(builder); }
+
+bool World::HasScene(const std::string& name) { return SceneBuilders().contains(name); }
+
+void World::LoadScene(const std::string& name) { requestedScene_ = name; }
+
+std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(const std::string& name) {
+  asyncLoad_ = std::make_shared<SceneLoadOperation>();
+  asyncLoad_->sceneName = name;
+  return asyncLoad_;
+}
+
+bool World::LoadSceneNow(const std::string& name) {
+  auto it = SceneBuilders().find(name);
+  if (it == SceneBuilders().end()) {
+    Log::Error("There is no scene called \"" + name + "\".");
+    return false;
+  }
+  UnloadScene();
+  SceneBuilder builder = it->second;  // a copy: the builder may register scenes
+  BuildScene(name, builder);
+  return true;
+}
+
+void World::BuildScene(const std::string& name, const SceneBuilder& build) {
+  sceneName_ = name;
+  ++buildDepth_;
+  build();
+  --buildDepth_;
+  // Every active object wakes and is enabled before any start step runs.
+  std::vector<ObjectId> roots;
+  for (auto& r : roots_) roots.push_back(r->Id());
+  for (ObjectId id : roots)
+    if (auto* o = static_cast<GameObject*>(ObjectTable::Resolve(id)); o && !o->IsDestroying()) Activate(o);
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  if (object->parent_) object->SetParent(nullptr, true);
+  object->persistent_ = true;
+}
+
+void World::UnloadScene() {
+  std::vector<GameObject*> doomed;
+  for (auto& r : roots_)
+    if (!r->persistent_) doomed.push_back(r.get());
+  for (GameObject* o : doomed) QueueDestroy(o);
+  FlushDestroyed();
+}
+
+void World::ProcessSceneChange() {
+  if (asyncLoad_) {
+    auto op = asyncLoad_;
+    if (!HasScene(op->sceneName)) {
+      Log::Error("There is no scene called \"" + op->sceneName + "\".");
+      op->isDone = true;
+      asyncLoad_.reset();
+    } else if (op->progress < 0.9f) {
+      // Building a scene is quick; it is ready from the first frame after the request.
+      op->progress = 0.9f;
+    } else if (op->allowSceneActivation) {
+      asyncLoad_.reset();
+      LoadSceneNow(op->sceneName);
+      op->progress = 1.f;
+      op->isDone = true;
+    }
+  }
+  if (!requestedScene_.empty()) {
+    std::string name;
+    name.swap(requestedScene_);
+    LoadSceneNow(name);
+  }
+}
+
+void World::Clear() {
+  std::vector<GameObject*> doomed;
+  for (auto& r : roots_) doomed.push_back(r.get());
+  for (GameObject* o : doomed) QueueDestroy(o);
+  FlushDestroyed();
+  roots_.clear();
+  pendingStart_.clear();
+}
+
+// Objects ------------------------------------------------------------------------
+
+GameObject* World::NewObject(std::string name, GameObject* parent) {
+  auto object = std::unique_ptr<GameObject>(new GameObject());
+  object->name = std::move(name);
+  GameObject* raw = object.get();
+  Adopt(std::move(object), parent);
+  return raw;
+}
+
+void World::Adopt(std::unique_ptr<GameObject> object, GameObject* parent) {
+  object->world_ = this;
+  // Children of a copy belong to this world too.
+  std::vector<GameObject*> stack;
+  for (auto& c : object->children_) stack.push_back(c.get());
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->world_ = this;
+    for (auto& c : o->children_) stack.push_back(c.get());
+  }
+  object->parent_ = parent;
+  if (parent)
+    parent->children_.push_back(std::move(object));
+  else
+    roots_.push_back(std::move(object));
+}
+
+std::unique_ptr<GameObject> World::Detach(GameObject* object) {
+  auto& siblings = object->parent_ ? object->parent_->children_ : roots_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == object; });
+  if (it == siblings.end()) return nullptr;
+  auto owned = std::move(*it);
+  siblings.erase(it);
+  owned->parent_ = nullptr;
+  return owned;
+}
+
+void World::WakeComponent(Component* c) {
+  const ObjectId id = c->Id();
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+    if (!ObjectTable::Resolve(id)) return;
+  }
+  if (c->enabled_ && !c->enableCalled_ && !c->destroyed_ && c->owner_->ActiveInHierarchy()) {
+    c->enableCalled_ = true;
+    c->OnEnable();
+    if (!ObjectTable::Resolve(id)) return;
+    if (!c->started_) pendingStart_.push_back(id);
+  }
+}
+
+void World::DisableComponent(Component* c) {
+  if (!c->enableCalled_) return;
+  c->enableCalled_ = false;
+  c->OnDisable();
+}
+
+void World::Activate(GameObject* object) {
+  if (!object->ActiveInHierarchy() || object->destroying_) return;
+  const ObjectId id = object->Id();
+  // Index loops: a call-in may add components or children while we walk.
+  for (size_t i = 0; i < object->components_.size(); ++i) {
+    Component* c = object->components_[i].get();
+    if (c->destroyed_) continue;
+    WakeComponent(c);
+    if (!ObjectTable::Resolve(id) || !object->ActiveInHierarchy()) return;
+  }
+  for (size_t i = 0; i < object->children_.size(); ++i) {
+    Activate(object->children_[i].get());
+    if (!ObjectTable::Resolve(id) || !object->ActiveInHierarchy()) return;
+  }
+}
+
+void World::Deactivate(GameObject* object) {
+  for (size_t i = 0; i < object->components_.size(); ++i) {
+    Component* c = object->components_[i].get();
+    DisableComponent(c);
+    if (Engine::Running()) Engine::Current().Routines().StopOwnedBy(c->Id());
+  }
+  for (size_t i = 0; i < object->children_.size(); ++i) Deactivate(object->children_[i].get());
+}
+
+void World::QueueDestroy(GameObject* object) {
+  if (object->destroying_) return;
+  std::vector<GameObject*> stack{object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->destroying_ = true;
+    for (auto& c : o->children_) stack.push_back(c.get());
+  }
+  pendingDestroy_.push_back(object->Id());
+}
+
+void World::DestroyNow(GameObject* object) {
+  // Disable the whole subtree first, then destroy call-ins, parent before child.
+  Deactivate(object);
+  std::vector<GameObject*> order{object};
+  for (size_t i = 0; i < order.size(); ++i)
+    for (auto& c : order[i]->children_) order.push_back(c.get());
+  std::vector<ObjectId> ids;
+  for (GameObject* o : order) ids.push_back(o->Id());
+  for (ObjectId id : ids) {
+    auto* o = static_cast<GameObject*>(ObjectTable::Resolve(id));
+    if (!o) continue;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->destroyed_) continue;
+      c->destroyed_ = true;
+      if (Engine::Running()) Engine::Current().Routines().StopOwnedBy(c->Id());
+      if (c->awoken_) c->OnDestroy();
+    }
+  }
+  if (ObjectTable::Resolve(ids.front())) Detach(object);  // frees the subtree
+}
+
+void World::FlushDestroyed() {
+  while (!pendingDestroy_.empty()) {
+    std::vector<ObjectId> batch;
+    batch.swap(pendingDestroy_);
+    for (ObjectId id : batch)
+      if (auto* o = static_cast<GameObject*>(ObjectTable::Resolve(id))) DestroyNow(o);
+  }
+}
+
+// Searches ---------------------------------------------------------------------------
+
+void World::Walk(const std::function<void(GameObject*)>& visit) const {
+  std::vector<GameObject*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (!IsLiveInSearch(o)) continue;
+    visit(o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+  }
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  GameObject* found = nullptr;
+  Walk([&](GameObject* o) {
+    if (!found && o->tag == tag && o->ActiveInHierarchy()) found = o;
+  });
+  return found;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  Walk([&](GameObject* o) {
+    if (o->tag == tag && o->ActiveInHierarchy()) out.push_back(o);
+  });
+  return out;
+}
+
+GameObject* World::FindByPath(std::string_view path) const {
+  const bool anchored = !path.empty() && path.front() == '/';
+  if (anchored) path.remove_prefix(1);
+  GameObject* found = nullptr;
+  Walk([&](GameObject* o) {
+    if (found) return;
+    const std::string full = o->Path();
+    if (anchored) {
+      if (full == path) found = o;
+    } else if (full == path ||
+               (full.size() > path.size() && full.ends_with(path) && full[full.size() - path.size() - 1] == '/')) {
+      found = o;
+    }
+  });
+  return found;
+}
+
+// Frame steps ------------------------------------------------------------------------
+
+void World::CollectComponents(std::vector<ObjectId>& out) const {
+  Walk([&](GameObject* o) {
+    if (!o->ActiveInHierarchy()) return;
+    for (auto& c : o->Components())
+      if (c->enabled_ && c->started_ && !c->destroyed_) out.push_back(c->Id());
+  });
+}
+
+void World::RunStarts() {
+  while (!pendingStart_.empty()) {
+    std::vector<ObjectId> batch;
+    batch.swap(pendingStart_);
+    for (ObjectId id : batch) {
+      auto* c = static_cast<Component*>(ObjectTable::Resolve(id));
+      if (!c || c->started_ || c->destroyed_ || !c->IsActiveAndEnabled() || c->owner_->destroying_) continue;
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void World::RunUpdates() {
+  std::vector<ObjectId> ids;
+  CollectComponents(ids);
+  for (ObjectId id : ids) {
+    auto* c = static_cast<Component*>(ObjectTable::Resolve(id));
+    if (c && !c->destroyed_ && c->IsActiveAndEnabled()) c->Update();
+  }
+}
+
+void World::RunLateUpdates() {
+  std::vector<ObjectId> ids;
+  CollectComponents(ids);
+  for (ObjectId id : ids) {
+    auto* c = static_cast<Component*>(ObjectTable::Resolve(id));
+    if (c && !c->destroyed_ && c->IsActiveAndEnabled()) c->LateUpdate();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+// The live scene: its root objects, the lifecycle of their components, the
+// searches, queued destruction and scene changes.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+/// A background scene change whose activation can be held back.
+struct SceneLoadOperation {
+  std::string sceneName;
+  /// 0 to 0.9 while activation is held; 0.9 once ready; 1 when done.
+  float progress = 0;
+  bool allowSceneActivation = true;
+  bool isDone = false;
+};
+
+class World {
+ public:
+  using SceneBuilder = std::function<void()>;
+
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  /// The world of the running engine.
+  static World& Current();
+  static bool HasCurrent();
+
+  // Scenes -------------------------------------------------------------------
+  static void RegisterScene(const std::string& name, SceneBuilder builder);
+  static bool HasScene(const std::string& name);
+  /// Replaces the current scene at the end of this frame.
+  void LoadScene(const std::string& name);
+  /// Starts a scene change whose activation may be held with allowSceneActivation.
+  std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
+  /// Replaces the current scene now (used at start-up and by tests).
+  bool LoadSceneNow(const std::string& name);
+  const std::string& SceneName() const { return sceneName_; }
+  /// Keeps a root object alive through scene changes.
+  void DontDestroyOnLoad(GameObject* object);
+
+  /// Runs `build` with call-ins held back, then wakes and enables every active
+  /// object it made, as a scene load does. Start steps follow in the next frame.
+  void BuildScene(const std::string& name, const SceneBuilder& build);
+
+  // Objects ------------------------------------------------------------------
+  const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
+  bool IsBuilding() const { return buildDepth_ > 0; }
+
+  // Searches (destroyed objects leave them at once) ------------------------------
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  /// First object, depth first, whose path ends with `path` ("A/B"); a leading
+  /// '/' anchors the path at a root. Includes inactive objects.
+  GameObject* FindByPath(std::string_view path) const;
+  template <class T>
+  T* FindObjectOfType() const {
+    T* found = nullptr;
+    Walk([&](GameObject* o) {
+      if (found || !o->ActiveInHierarchy()) return;
+      found = o->GetComponent<T>();
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    Walk([&](GameObject* o) {
+      if (!o->ActiveInHierarchy()) return;
+      for (auto& c : o->Components())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    });
+    return out;
+  }
+  /// Every loaded component of the type, active or not (templates excluded).
+  template <class T>
+  std::vector<T*> FindObjectsOfTypeAll() const {
+    std::vector<T*> out;
+    Walk([&](GameObject* o) {
+      for (auto& c : o->Components())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    });
+    return out;
+  }
+  /// Depth-first over every live object not being destroyed.
+  void Walk(const std::function<void(GameObject*)>& visit) const;
+
+  // Frame steps (called by the engine) ------------------------------------------
+  void RunStarts();
+  void RunUpdates();
+  void RunLateUpdates();
+  void FlushDestroyed();
+  void ProcessSceneChange();
+  /// Destroys every object, persistent ones too (engine shutdown).
+  void Clear();
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  GameObject* NewObject(std::string name, GameObject* parent);
+  void Adopt(std::unique_ptr<GameObject> object, GameObject* parent);
+  std::unique_ptr<GameObject> Detach(GameObject* object);
+  void Activate(GameObject* object);
+  void Deactivate(GameObject* object);
+  void WakeComponent(Component* component);
+  void DisableComponent(Component* component);
+  void QueueDestroy(GameObject* object);
+  void DestroyNow(GameObject* object);
+  void UnloadScene();
+  void CollectComponents(std::vector<ObjectId>& out) const;
+
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<ObjectId> pendingStart_;
+  std::vector<ObjectId> pendingDestroy_;
+  std::string sceneName_;
+  std::string requestedScene_;
+  std::shared_ptr<SceneLoadOperation> asyncLoad_;
+  int buildDepth_ = 0;
+};
+
+}  // namespace engine

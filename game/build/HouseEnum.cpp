@@ -1,0 +1,3 @@
+#include "game/build/HouseEnum.h"
+
+ZV_REGISTER_COMPONENT(game::HouseEnum)
