@@ -1,0 +1,58 @@
+// The drawing device under the renderer and the UI: textures and tinted,
+// textured triangles in screen pixels. Two backends share all drawing code: a
+// window (accelerated SDL renderer) and headless (SDL's software renderer into
+// an offscreen picture, identical pixels run after run).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "engine/core/Math.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+/// A picture on the device. Made by RenderDevice::CreateTexture.
+class Texture {
+ public:
+  virtual ~Texture() = default;
+  int width = 0;
+  int height = 0;
+};
+
+struct Vertex {
+  Vector2 position;  // screen pixels, origin top-left
+  Color color;       // multiplied into the texture (the tint lives here)
+  Vector2 uv;        // 0..1
+};
+
+struct RectInt {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+class RenderDevice {
+ public:
+  virtual ~RenderDevice() = default;
+
+  /// The device of the running engine, or null before one is made.
+  static RenderDevice* Current();
+
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  virtual std::shared_ptr<Texture> CreateTexture(const Image& rgba) = 0;
+  virtual void Clear(Color color) = 0;
+  /// Triangles (three indices each); a null texture draws flat colour.
+  virtual void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
+                            std::span<const int> indices) = 0;
+  /// Only pixels inside the rectangle are drawn until cleared with nothing.
+  virtual void SetClip(std::optional<RectInt> clip) = 0;
+  /// The frame drawn so far, as 24-bit RGB.
+  virtual Image Capture() = 0;
+  virtual void Present() = 0;
+
+ protected:
+  static void SetCurrent(RenderDevice* device);
+};
+
+}  // namespace engine

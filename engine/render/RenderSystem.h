@@ -1,0 +1,33 @@
+// Puts a drawing device into the engine's frame: in the Render phase it clears,
+// draws every sprite renderer (and particle emitter) through the main camera in
+// draw order, then the overlay passes (the UI) in ascending order; the window
+// backend presents in the EndFrame phase, so end-of-frame routines can still
+// capture the frame that was just drawn.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+struct RenderOptions {
+  bool headless = true;
+  int width = 1920;
+  int height = 1080;
+  float dpi = 160.f;
+  std::string windowTitle = "Zorvanta";
+};
+
+class RenderSystem {
+ public:
+  /// Makes the device (window or offscreen), fills Screen, and adds the hooks.
+  static bool Install(Engine& engine, const RenderOptions& options);
+  /// A pass drawn after the world in every frame; lower orders first.
+  static void AddOverlayPass(int order, std::function<void(RenderDevice&)> draw);
+  static Color clearColor;
+};
+
+}  // namespace engine
