@@ -10,8 +10,11 @@ darker shade of the fill (never black), one outline weight for shapes and one
 for details.
 """
 
+import itertools
 import math
 import random
+
+_ids = itertools.count(1)  # ids stay unique when pictures are combined
 
 OUTLINE = 0.07   # main outline weight in world units (14 px at 200 px/unit)
 DETAIL = 0.04    # inner detail lines
@@ -138,8 +141,12 @@ class Picture:
 
     # -- plumbing
     def uid(self, p='c'):
-        self.n += 1
-        return '%s%d' % (p, self.n)
+        return '%s%d' % (p, next(_ids))
+
+    def overlay(self, other, dx=0.0, dy=0.0):
+        """Draws another picture on top of this one, moved by (dx, dy)."""
+        self.defs += other.defs
+        self.add('<g transform="translate(%s %s)">\n%s\n</g>' % (f(dx), f(dy), '\n'.join(other.items)))
 
     def add(self, s):
         (self.stack[-1] if self.stack else self.items).append(s)

@@ -2,6 +2,7 @@
 
 import json
 import os
+import re
 import subprocess
 from concurrent.futures import ThreadPoolExecutor
 
@@ -40,17 +41,19 @@ class Sprite:
         return d
 
 
-def dump(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, 'w') as fh:
-        fh.write(json.dumps(data, indent=2) + '\n')
+NUMBERS = re.compile(r'\[\s*((?:-?[\d.eE+-]+,\s*)*-?[\d.eE+-]+)\s*\]')
 
 
 def compact_points(data):
-    """json with points on one line each, so sidecars stay readable."""
+    """Indented json with every list of plain numbers (points, colours, positions) kept on one line."""
     txt = json.dumps(data, indent=2)
-    import re
-    return re.sub(r'\[\s+(-?[\d.]+),\s+(-?[\d.]+)\s+\]', r'[\1, \2]', txt) + '\n'
+    return NUMBERS.sub(lambda m: '[' + ', '.join(v.strip() for v in m.group(1).split(',')) + ']', txt) + '\n'
+
+
+def dump(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'w') as fh:
+        fh.write(compact_points(data))
 
 
 def render(sprite):
