@@ -4,6 +4,7 @@
 // an offscreen picture, identical pixels run after run).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -33,6 +34,7 @@ struct RectInt {
 
 class RenderDevice {
  public:
+  RenderDevice();
   virtual ~RenderDevice() = default;
 
   /// The device of the running engine, or null before one is made.
@@ -50,9 +52,15 @@ class RenderDevice {
   /// The frame drawn so far, as 24-bit RGB.
   virtual Image Capture() = 0;
   virtual void Present() = 0;
+  /// Different for every device made, so a texture kept across engines can tell
+  /// that it belongs to a device that is gone.
+  uint64_t Serial() const { return serial_; }
 
  protected:
   static void SetCurrent(RenderDevice* device);
+
+ private:
+  uint64_t serial_;
 };
 
 }  // namespace engine

@@ -1,0 +1,265 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <map>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+struct Voice {
+  uint32_t id = 0;
+  std::shared_ptr<const AudioClip> clip;
+  AudioGroup group = AudioGroup::SFX;
+  float scale = 1;
+  float ownerVolume = 1;
+  bool loop = false;
+  bool followsOwner = false;
+  ObjectId owner;
+  double startedAt = 0;
+  int channel = -1;
+};
+
+/// Where sounds go: a real device or nowhere (the record is kept above it).
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+  virtual bool Start(Voice& voice, float gain) = 0;
+  virtual void Stop(const Voice& voice) = 0;
+  virtual bool Playing(const Voice& voice) const = 0;
+  virtual void SetGain(const Voice& voice, float gain) = 0;
+  virtual bool Real() const = 0;
+};
+
+/// Plays nothing; a sound lasts as long as its clip in game time.
+class RecordingDevice final : public AudioDevice {
+ public:
+  bool Start(Voice&, float) override { return true; }
+  void Stop(const Voice&) override {}
+  bool Playing(const Voice& v) const override {
+    // A clip of unknown length counts as playing for the frame it started in.
+    return v.loop || Time::time < v.startedAt + std::max<double>(v.clip->Length(), 1e-6);
+  }
+  void SetGain(const Voice&, float) override {}
+  bool Real() const override { return false; }
+};
+
+/// SDL_mixer: channel 0 is kept for looping music, the rest take any sound.
+class MixerDevice final : public AudioDevice {
+ public:
+  static constexpr int kMusicChannel = 0;
+  static constexpr int kFirstChannels = 32;
+  static constexpr int kMaxChannels = 256;
+
+  static std::unique_ptr<MixerDevice> Open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      Log::Error(std::string("No sound device could be opened (") + SDL_GetError() + "); sounds are only recorded.");
+      return nullptr;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      Log::Error(std::string("No sound device could be opened (") + Mix_GetError() + "); sounds are only recorded.");
+      Mix_Quit();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return nullptr;
+    }
+    Mix_AllocateChannels(kFirstChannels);
+    Mix_ReserveChannels(1);
+    return std::make_unique<MixerDevice>();
+  }
+
+  ~MixerDevice() override {
+    Mix_HaltChannel(-1);
+    for (auto& [name, chunk] : chunks_)
+      if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  bool Start(Voice& v, float gain) override {
+    Mix_Chunk* chunk = ChunkOf(*v.clip);
+    if (!chunk) return false;
+    const bool music = v.loop && v.group == AudioGroup::Music;
+    const int channel = music ? kMusicChannel : FreeChannel();
+    if (channel < 0) {
+      Log::Error("Too many sounds at once; \"" + v.clip->Name() + "\" is not played.");
+      return false;
+    }
+    Mix_HaltChannel(channel);
+    Mix_Volume(channel, ToMixVolume(gain));  // before it starts, so there is no loud first moment
+    if (Mix_PlayChannel(channel, chunk, v.loop ? -1 : 0) < 0) {
+      Log::Error("The sound \"" + v.clip->Name() + "\" could not start (" + Mix_GetError() + ").");
+      return false;
+    }
+    v.channel = channel;
+    owners_[channel] = v.id;
+    return true;
+  }
+  void Stop(const Voice& v) override {
+    if (Owns(v)) {
+      Mix_HaltChannel(v.channel);
+      owners_.erase(v.channel);
+    }
+  }
+  bool Playing(const Voice& v) const override { return Owns(v) && Mix_Playing(v.channel) != 0; }
+  void SetGain(const Voice& v, float gain) override {
+    if (Owns(v)) Mix_Volume(v.channel, ToMixVolume(gain));
+  }
+  bool Real() const override { return true; }
+
+ private:
+  static int ToMixVolume(float gain) {
+    return static_cast<int>(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f);
+  }
+  bool Owns(const Voice& v) const {
+    auto it = owners_.find(v.channel);
+    return v.channel >= 0 && it != owners_.end() && it->second == v.id;
+  }
+  int FreeChannel() {
+    int count = Mix_AllocateChannels(-1);
+    for (int c = kMusicChannel + 1; c < count; ++c)
+      if (!Mix_Playing(c)) return c;
+    // One-shots overlap freely: make room instead of cutting another sound short.
+    if (count >= kMaxChannels) return -1;
+    Mix_AllocateChannels(std::min(count + 16, kMaxChannels));
+    return count;
+  }
+  Mix_Chunk* ChunkOf(const AudioClip& clip) {
+    auto it = chunks_.find(clip.File());
+    if (it != chunks_.end()) return it->second;
+    Mix_Chunk* chunk = Mix_LoadWAV(clip.File().c_str());
+    if (!chunk) Log::Error("The sound \"" + clip.Name() + "\" could not be decoded (" + Mix_GetError() + "); it stays silent.");
+    chunks_.emplace(clip.File(), chunk);  // a failure is remembered, so it is reported once
+    return chunk;
+  }
+
+  std::map<std::string, Mix_Chunk*> chunks_;
+  std::map<int, uint32_t> owners_;
+};
+
+struct AudioState {
+  std::unique_ptr<AudioDevice> device = std::make_unique<RecordingDevice>();
+  std::vector<Voice> voices;
+  std::vector<PlayRecord> played;
+  uint32_t nextId = 1;
+};
+
+AudioState& State() {
+  static AudioState state;
+  return state;
+}
+
+float OwnerVolume(Voice& v) {
+  if (v.followsOwner)
+    if (auto* source = dynamic_cast<AudioSource*>(ObjectTable::Resolve(v.owner))) v.ownerVolume = source->volume;
+  return std::clamp(v.ownerVolume, 0.f, 1.f);
+}
+
+float GainOf(Voice& v) { return OwnerVolume(v) * v.scale * AudioMixer::Main().EffectiveGain(v.group); }
+
+Voice* FindVoice(uint32_t id) {
+  for (auto& v : State().voices)
+    if (v.id == id) return &v;
+  return nullptr;
+}
+
+}  // namespace
+
+bool AudioSystem::Install(Engine& engine, bool headless) {
+  AudioState& s = State();
+  s.voices.clear();
+  s.played.clear();
+  s.device.reset();
+  AudioMixer::Main().Reset();
+  if (!headless) s.device = MixerDevice::Open();
+  if (!s.device) s.device = std::make_unique<RecordingDevice>();
+  engine.AddHook(Engine::Phase::PostUpdate, [] { AudioSystem::Update(); });
+  engine.AddHook(Engine::Phase::Shutdown, [] {
+    AudioState& st = State();
+    st.voices.clear();
+    st.device = std::make_unique<RecordingDevice>();
+    AudioClip::ClearCache();
+  });
+  return s.device->Real();
+}
+
+bool AudioSystem::HasSoundDevice() { return State().device->Real(); }
+
+uint32_t AudioSystem::Start(const std::shared_ptr<const AudioClip>& clip, AudioGroup group, float volumeScale,
+                            bool loop, ObjectId owner, bool followsOwnerVolume) {
+  if (!clip) return 0;
+  AudioState& s = State();
+  Voice v;
+  v.id = s.nextId++;
+  v.clip = clip;
+  v.group = group;
+  v.scale = std::max(0.f, volumeScale);
+  v.loop = loop;
+  v.followsOwner = followsOwnerVolume;
+  v.owner = owner;
+  v.startedAt = Time::time;
+  const float gain = GainOf(v);
+
+  if (loop && group == AudioGroup::Music) {
+    // Music has one channel: a new loop takes over from the old one.
+    for (auto& other : s.voices)
+      if (other.loop && other.group == AudioGroup::Music) s.device->Stop(other);
+    std::erase_if(s.voices, [](const Voice& o) { return o.loop && o.group == AudioGroup::Music; });
+  }
+  s.played.push_back({clip->Name(), group, OwnerVolume(v) * v.scale, AudioMixer::Main().EffectiveGain(group),
+                      Time::time, loop});
+  if (!s.device->Start(v, gain)) return 0;
+  s.voices.push_back(std::move(v));
+  return s.voices.back().id;
+}
+
+void AudioSystem::Stop(uint32_t voice) {
+  AudioState& s = State();
+  if (Voice* v = FindVoice(voice)) s.device->Stop(*v);
+  std::erase_if(s.voices, [voice](const Voice& v) { return v.id == voice; });
+}
+
+void AudioSystem::StopAll(ObjectId owner) {
+  AudioState& s = State();
+  for (auto& v : s.voices)
+    if (v.owner == owner) s.device->Stop(v);
+  std::erase_if(s.voices, [owner](const Voice& v) { return v.owner == owner; });
+}
+
+bool AudioSystem::IsPlaying(uint32_t voice) {
+  Voice* v = FindVoice(voice);
+  return v && State().device->Playing(*v);
+}
+
+int AudioSystem::PlayingCount() {
+  AudioState& s = State();
+  return static_cast<int>(std::count_if(s.voices.begin(), s.voices.end(),
+                                        [&](const Voice& v) { return s.device->Playing(v); }));
+}
+
+const std::vector<PlayRecord>& AudioSystem::Played() { return State().played; }
+
+void AudioSystem::ClearPlayed() { State().played.clear(); }
+
+std::optional<MusicState> AudioSystem::CurrentMusic() {
+  AudioState& s = State();
+  for (auto it = s.voices.rbegin(); it != s.voices.rend(); ++it)
+    if (it->loop && it->group == AudioGroup::Music && s.device->Playing(*it))
+      return MusicState{it->clip->Name(), OwnerVolume(*it) * it->scale, AudioMixer::Main().EffectiveGain(AudioGroup::Music)};
+  return std::nullopt;
+}
+
+void AudioSystem::Update() {
+  AudioState& s = State();
+  std::erase_if(s.voices, [&](const Voice& v) { return !s.device->Playing(v); });
+  for (auto& v : s.voices) s.device->SetGain(v, GainOf(v));
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+// Puts sound into the engine's frame. In a window sounds play through SDL_mixer
+// (one-shots on free channels, looping music on a channel of its own) and every
+// channel's volume follows the mixer's gains each frame, so a mixer change is
+// heard at once. Headless (or when no sound device opens) nothing is heard, but
+// every play is recorded, which is what tests and the scene dump read.
+//
+//   AudioSystem::Install(engine, headless);
+//   ... AudioSource::Play() / PlayOneShot() ...
+//   for (auto& p : AudioSystem::Played()) ...     // clip, group, volume, gain, time
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+/// One sound that was started.
+struct PlayRecord {
+  std::string clip;
+  AudioGroup group = AudioGroup::SFX;
+  /// The source's volume times the one-shot's scale, when it started.
+  float volumeScale = 1;
+  /// The mixer's gain for the group (Master included), when it started.
+  float effectiveGain = 1;
+  /// Game seconds when it started.
+  double time = 0;
+  bool loop = false;
+};
+
+/// The music loop that is playing now.
+struct MusicState {
+  std::string clip;
+  float volumeScale = 1;
+  /// The mixer's gain for Music (Master included), now.
+  float effectiveGain = 1;
+};
+
+class AudioSystem {
+ public:
+  /// Resets the mixer and the record, opens the sound device (window) or the
+  /// recording one (headless, or when the device cannot be opened), and adds the
+  /// frame and shutdown hooks. Always succeeds; true when sound is really heard.
+  static bool Install(Engine& engine, bool headless);
+  /// True while sound goes to a real device.
+  static bool HasSoundDevice();
+
+  /// Starts a sound of `owner` (an AudioSource, or null); its voice id, 0 when
+  /// nothing could start. Looping Music replaces the music that was playing.
+  static uint32_t Start(const std::shared_ptr<const AudioClip>& clip, AudioGroup group, float volumeScale, bool loop,
+                        ObjectId owner, bool followsOwnerVolume);
+  static void Stop(uint32_t voice);
+  /// Stops every sound started by `owner`.
+  static void StopAll(ObjectId owner);
+  static bool IsPlaying(uint32_t voice);
+  /// Sounds playing now.
+  static int PlayingCount();
+
+  /// Every sound started since Install (or ClearPlayed), in order.
+  static const std::vector<PlayRecord>& Played();
+  static void ClearPlayed();
+  /// The looping music playing now, if any.
+  static std::optional<MusicState> CurrentMusic();
+
+  /// Applies the mixer's gains and drops finished sounds (the frame hook).
+  static void Update();
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+// The SDL drawing device: offscreen through SDL's software renderer (headless)
+// or a window with the best renderer the machine has. Only RenderSystem makes it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderDevice.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+class SdlTexture final : public Texture {
+ public:
+  ~SdlTexture() override;
+  SDL_Texture* handle = nullptr;
+};
+
+class SdlRenderDevice final : public RenderDevice {
+ public:
+  /// Null (with a log line) when no device could be made.
+  static std::unique_ptr<SdlRenderDevice> CreateHeadless(int width, int height);
+  static std::unique_ptr<SdlRenderDevice> CreateWindow(const std::string& title, int width, int height);
+  ~SdlRenderDevice() override;
+
+  int Width() const override;
+  int Height() const override;
+  std::shared_ptr<Texture> CreateTexture(const Image& rgba) override;
+  void Clear(Color color) override;
+  void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
+  void SetClip(std::optional<RectInt> clip) override;
+  Image Capture() override;
+  void Present() override;
+
+  bool IsWindow() const { return window_ != nullptr; }
+  SDL_Window* Window() const { return window_; }
+  /// Window points to renderer pixels (they differ on high-density displays).
+  float PointScaleX() const;
+  float PointScaleY() const;
+
+ private:
+  SdlRenderDevice() = default;
+  void BecomeCurrent();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::vector<std::weak_ptr<SdlTexture>> textures_;
+  uint64_t lastPresentTicks_ = 0;
+};
+
+}  // namespace engine

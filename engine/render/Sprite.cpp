@@ -1,0 +1,230 @@
+#include "engine/render/Sprite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/core/FileAccess.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "nlohmann/json.hpp"
+
+using nlohmann::json;
+
+namespace engine {
+namespace {
+
+std::map<std::string, std::shared_ptr<Sprite>, std::less<>>& Cache() {
+  static std::map<std::string, std::shared_ptr<Sprite>, std::less<>> cache;
+  return cache;
+}
+
+Sprite::ShapeTracer& Tracer() {
+  static Sprite::ShapeTracer tracer;
+  return tracer;
+}
+
+bool ReadPoint(const json& j, Vector2& out) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+  out = {j[0].get<float>(), j[1].get<float>()};
+  return std::isfinite(out.x) && std::isfinite(out.y);
+}
+
+/// Reads the sidecar's fields into the sprite; a bad field is logged and left at its default.
+void ReadSidecar(Sprite& sprite, const json& doc, const std::string& context) {
+  if (!doc.is_object()) {
+    Log::Error(context + " is not an object; the sprite keeps its defaults.");
+    return;
+  }
+  if (auto it = doc.find("pixelsPerUnit"); it != doc.end()) {
+    if (it->is_number() && it->get<float>() > 0 && std::isfinite(it->get<float>()))
+      sprite.pixelsPerUnit = it->get<float>();
+    else
+      Log::Error(context + ": \"pixelsPerUnit\" should be a positive number.");
+  }
+  if (auto it = doc.find("pivot"); it != doc.end()) {
+    Vector2 pivot;
+    if (ReadPoint(*it, pivot))
+      sprite.pivot = pivot;
+    else
+      Log::Error(context + ": \"pivot\" should be two numbers.");
+  }
+  if (auto it = doc.find("physicsShape"); it != doc.end()) {
+    std::vector<Path2D> paths;
+    bool ok = it->is_array();
+    if (ok)
+      for (const json& p : *it) {
+        if (!p.is_array()) {
+          ok = false;
+          break;
+        }
+        Path2D path;
+        for (const json& point : p) {
+          Vector2 v;
+          if (!ReadPoint(point, v)) {
+            ok = false;
+            break;
+          }
+          path.push_back(v);
+        }
+        if (path.size() >= 3) paths.push_back(std::move(path));
+      }
+    if (ok && !paths.empty())
+      sprite.SetPhysicsShape(std::move(paths), true);
+    else
+      Log::Error(context + ": \"physicsShape\" should be a list of paths of [x, y] points; it is traced instead.");
+  }
+}
+
+/// A soft halo: full strength near the opaque edge, fading out to `pad` pixels away.
+Image MakeOutline(const Image& src, int pad) {
+  const int w = src.width + 2 * pad, h = src.height + 2 * pad;
+  // Chamfer distances (3 per straight step, 4 per diagonal) to the nearest opaque pixel.
+  const int far = 1 << 28;
+  std::vector<int> dist(static_cast<size_t>(w) * h, far);
+  const auto at = [&](int x, int y) -> int& { return dist[static_cast<size_t>(y) * w + x]; };
+  for (int y = 0; y < src.height; ++y)
+    for (int x = 0; x < src.width; ++x)
+      if (src.At(x, y)[3] >= 128) at(x + pad, y + pad) = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int d = at(x, y);
+      if (x > 0) d = std::min(d, at(x - 1, y) + 3);
+      if (y > 0) d = std::min(d, at(x, y - 1) + 3);
+      if (x > 0 && y > 0) d = std::min(d, at(x - 1, y - 1) + 4);
+      if (x + 1 < w && y > 0) d = std::min(d, at(x + 1, y - 1) + 4);
+      at(x, y) = d;
+    }
+  for (int y = h - 1; y >= 0; --y)
+    for (int x = w - 1; x >= 0; --x) {
+      int d = at(x, y);
+      if (x + 1 < w) d = std::min(d, at(x + 1, y) + 3);
+      if (y + 1 < h) d = std::min(d, at(x, y + 1) + 3);
+      if (x + 1 < w && y + 1 < h) d = std::min(d, at(x + 1, y + 1) + 4);
+      if (x > 0 && y + 1 < h) d = std::min(d, at(x - 1, y + 1) + 4);
+      at(x, y) = d;
+    }
+  Image out;
+  out.width = w;
+  out.height = h;
+  out.channels = 4;
+  out.pixels.assign(static_cast<size_t>(w) * h * 4, 255);
+  const float solid = pad * 0.45f;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float d = at(x, y) / 3.f;
+      const float a = d <= solid ? 1.f : Clamp01(1.f - (d - solid) / (pad - solid));
+      out.At(x, y)[3] = static_cast<uint8_t>(a * 255.f + 0.5f);
+    }
+  return out;
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> Sprite::Load(std::string_view path) {
+  auto& cache = Cache();
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  std::shared_ptr<Sprite> sprite;
+  if (auto file = Resources::Resolve(path, ".png")) {
+    if (!FileAccess::Exists(*file)) {
+      Log::Error("There is no sprite \"" + std::string(path) + "\".");
+    } else if (auto image = Image::LoadPng(*file)) {
+      sprite = std::make_shared<Sprite>();
+      sprite->path = std::string(path);
+      sprite->name = sprite->path.substr(sprite->path.find('/') + 1);
+      sprite->image = std::move(*image);
+      if (auto sidecar = Resources::Resolve(path, ".sprite.json"); sidecar && FileAccess::Exists(*sidecar)) {
+        auto text = FileAccess::ReadAllText(*sidecar);
+        auto doc = text ? ParseUntrustedJson(*text, *sidecar) : std::nullopt;
+        if (doc) ReadSidecar(*sprite, *doc, *sidecar);
+      }
+    }
+  }
+  // Missing sprites are remembered too, so a bad name is reported once.
+  cache.emplace(std::string(path), sprite);
+  return sprite;
+}
+
+std::shared_ptr<Sprite> Sprite::FromImage(std::string name, Image image, float pixelsPerUnit, Vector2 pivot) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->name = std::move(name);
+  if (image.channels != 4) {
+    Image rgba;
+    rgba.width = image.width;
+    rgba.height = image.height;
+    rgba.pixels.resize(static_cast<size_t>(image.width) * image.height * 4, 255);
+    if (image.channels == 3)
+      for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) std::copy_n(image.At(x, y), 3, rgba.At(x, y));
+    image = std::move(rgba);
+  }
+  sprite->image = std::move(image);
+  sprite->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : kDefaultPixelsPerUnit;
+  sprite->pivot = pivot;
+  return sprite;
+}
+
+void Sprite::ClearCache() { Cache().clear(); }
+
+void Sprite::SetShapeTracer(ShapeTracer tracer) { Tracer() = std::move(tracer); }
+
+Vector2 Sprite::WorldSize() const { return {image.width / pixelsPerUnit, image.height / pixelsPerUnit}; }
+Vector2 Sprite::LocalMin() const {
+  const Vector2 s = WorldSize();
+  return {-pivot.x * s.x, -pivot.y * s.y};
+}
+Vector2 Sprite::LocalMax() const {
+  const Vector2 s = WorldSize();
+  return {(1 - pivot.x) * s.x, (1 - pivot.y) * s.y};
+}
+
+const std::vector<Path2D>& Sprite::PhysicsShape() const {
+  if (!shapeKnown_) {
+    shapeKnown_ = true;
+    if (Tracer() && !image.Empty()) shape_ = Tracer()(*this);
+  }
+  return shape_;
+}
+
+void Sprite::SetPhysicsShape(std::vector<Path2D> paths, bool authored) {
+  shape_ = std::move(paths);
+  shapeKnown_ = true;
+  authoredShape_ = authored;
+}
+
+const Texture* Sprite::GetTexture(RenderDevice& device) const {
+  if (!texture_ || textureDevice_ != device.Serial()) {
+    texture_ = device.CreateTexture(image);
+    textureDevice_ = device.Serial();
+  }
+  return texture_.get();
+}
+
+int Sprite::OutlinePadding() const {
+  return std::max(2, static_cast<int>(std::lround(kOutlineWorldWidth * pixelsPerUnit)));
+}
+
+const Image& Sprite::OutlineImage() const {
+  if (outline_.Empty() && !image.Empty()) outline_ = MakeOutline(image, OutlinePadding());
+  return outline_;
+}
+
+const Texture* Sprite::GetOutlineTexture(RenderDevice& device) const {
+  if (!outlineTexture_ || outlineDevice_ != device.Serial()) {
+    outlineTexture_ = device.CreateTexture(OutlineImage());
+    outlineDevice_ = device.Serial();
+  }
+  return outlineTexture_.get();
+}
+
+Vector2 Sprite::OutlineMin() const {
+  const float pad = OutlinePadding() / pixelsPerUnit;
+  return LocalMin() - Vector2{pad, pad};
+}
+
+Vector2 Sprite::OutlineMax() const {
+  const float pad = OutlinePadding() / pixelsPerUnit;
+  return LocalMax() + Vector2{pad, pad};
+}
+
+}  // namespace engine

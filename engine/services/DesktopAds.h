@@ -1,0 +1,56 @@
+// The desktop stand-in for the mobile-ads library: loads finish (or, with no
+// network, fail) a moment after the request, delivered from the frame; the
+// banner and the interstitial are drawn as plain marked placeholders above the
+// UI. The interstitial closes with a tap on its large close control.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/services/Ads.h"
+
+namespace engine {
+
+class DesktopAds final : public AdsService {
+ public:
+  /// Game seconds between a request and its answer.
+  static constexpr double kLoadSeconds = 0.5;
+  static constexpr const char* kOfflineMessage = "No network connection: the ad could not be loaded.";
+  /// The close control is at least this many pixels across (a child's fingertip).
+  static constexpr int kMinCloseControlPixels = 96;
+  /// Drawn above everything else, the UI included.
+  static constexpr int kOverlayOrder = 1'000'000;
+
+  /// `reachable` tells whether a load can succeed at the moment it is asked for.
+  explicit DesktopAds(std::function<bool()> reachable);
+  ~DesktopAds() override;
+
+  void Initialize(std::function<void()> onInitialized) override;
+  std::shared_ptr<AdSlot> CreateSlot(AdFormat format, const std::string& adUnitId, AdSize size,
+                                     AdPosition position) override;
+  bool CoversScreen() const override;
+
+  /// The frame step: a tap on the close control closes the interstitial, and
+  /// answers that are due are delivered.
+  void Step();
+  /// Draws the shown banners and the interstitial card.
+  void Draw(RenderDevice& device);
+  /// Forgets textures made on the device (it is going away).
+  void ReleaseGraphics();
+
+  /// Where a banner of `size` sits on the current screen, in pixels.
+  static RectInt BannerRect(AdSize size, AdPosition position);
+  /// Where the interstitial's close control sits on the current screen.
+  static RectInt CloseControlRect();
+
+  struct State;
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include "engine/services/Services.h"
+
+#include "engine/render/RenderSystem.h"
+#include "engine/services/DesktopAds.h"
+#include "engine/services/ServiceLog.h"
+#include "engine/services/Settings.h"
+
+namespace engine {
+namespace {
+
+struct ServiceState {
+  ServicesOptions options;
+  std::unique_ptr<NotificationService> notifications;
+  std::unique_ptr<ShareService> share;
+  std::unique_ptr<UrlOpener> urls;
+  std::unique_ptr<NetworkService> network;
+  std::unique_ptr<AdsService> ads;
+  // Bumped on every Install, so hooks of an engine that is gone do nothing.
+  int generation = 0;
+};
+
+ServiceState& State() {
+  static ServiceState state;
+  return state;
+}
+
+void MakeDesktopBackends(ServiceState& s) {
+  s.notifications = std::make_unique<DesktopNotifications>();
+  s.share = std::make_unique<DesktopShare>(!s.options.headless);
+  s.urls = std::make_unique<DesktopUrlOpener>(!s.options.headless);
+  s.network = std::make_unique<DesktopNetwork>(s.options.offline);
+  s.ads = std::make_unique<DesktopAds>([] { return Services::Network().IsReachable(); });
+}
+
+ServiceState& Ready() {
+  ServiceState& s = State();
+  // Used before Install (a tool, a test of one service): headless desktop backends.
+  if (!s.notifications) MakeDesktopBackends(s);
+  return s;
+}
+
+}  // namespace
+
+void Services::Install(Engine& engine, const ServicesOptions& options) {
+  ServiceState& s = State();
+  s.options = options;
+  const int generation = ++s.generation;
+  MakeDesktopBackends(s);
+  ServiceLog::Clear();
+  if (options.offline) ServiceLog::Record("network", "offline");
+
+  engine.AddHook(Engine::Phase::BeginFrame, [generation] {
+    ServiceState& st = State();
+    if (st.generation != generation) return;
+    if (auto* ads = dynamic_cast<DesktopAds*>(st.ads.get())) ads->Step();
+  });
+  RenderSystem::AddOverlayPass(DesktopAds::kOverlayOrder, [generation](RenderDevice& device) {
+    ServiceState& st = State();
+    if (st.generation != generation) return;
+    if (auto* ads = dynamic_cast<DesktopAds*>(st.ads.get())) ads->Draw(device);
+  });
+  engine.AddHook(Engine::Phase::Shutdown, [generation] {
+    ServiceState& st = State();
+    if (st.generation != generation) return;
+    if (auto* ads = dynamic_cast<DesktopAds*>(st.ads.get())) ads->ReleaseGraphics();
+  });
+}
+
+NotificationService& Services::Notifications() { return *Ready().notifications; }
+ShareService& Services::Share() { return *Ready().share; }
+UrlOpener& Services::Urls() { return *Ready().urls; }
+NetworkService& Services::Network() { return *Ready().network; }
+AdsService& Services::Ads() { return *Ready().ads; }
+
+void Services::SetNotifications(std::unique_ptr<NotificationService> service) {
+  if (service) Ready().notifications = std::move(service);
+}
+void Services::SetShare(std::unique_ptr<ShareService> service) {
+  if (service) Ready().share = std::move(service);
+}
+void Services::SetUrls(std::unique_ptr<UrlOpener> service) {
+  if (service) Ready().urls = std::move(service);
+}
+void Services::SetNetwork(std::unique_ptr<NetworkService> service) {
+  if (service) Ready().network = std::move(service);
+}
+void Services::SetAds(std::unique_ptr<AdsService> service) {
+  if (service) Ready().ads = std::move(service);
+}
+
+std::string Services::BannerAdUnitId() { return Settings::GetString("ads", "bannerAdUnitId"); }
+std::string Services::InterstitialAdUnitId() { return Settings::GetString("ads", "interstitialAdUnitId"); }
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "nlohmann/json.hpp"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+/// A WAV file's bytes: `rate` frames a second of `blockAlign` bytes, `dataBytes`
+/// of sound, with an odd-sized chunk before the data when `oddChunk` is set.
+std::string MakeWav(uint32_t rate, uint16_t blockAlign, uint32_t dataBytes, bool oddChunk) {
+  std::string b;
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  };
+  auto u16 = [&](uint16_t v) {
+    b.push_back(static_cast<char>(v & 0xff));
+    b.push_back(static_cast<char>(v >> 8));
+  };
+  b += "RIFF";
+  u32(0);
+  b += "WAVE";
+  b += "fmt ";
+  u32(16);
+  u16(1);
+  u16(blockAlign / 2);
+  u32(rate);
+  u32(rate * blockAlign);
+  u16(blockAlign);
+  u16(16);
+  if (oddChunk) {
+    b += "LIST";
+    u32(3);
+    b += "abc";
+    b.push_back('\0');  // the pad byte
+  }
+  b += "data";
+  u32(dataBytes);
+  b.append(dataBytes, '\0');
+  return b;
+}
+
+class AudioPlaybackTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    AudioSystem::Install(*engine, true);
+  }
+  AudioSource* MakeSource(AudioGroup group) {
+    GameObject* o = GameObject::Create("Speaker");
+    auto* source = o->AddComponent<AudioSource>();
+    source->outputGroup = group;
+    return source;
+  }
+};
+
+}  // namespace
+
+TEST(AudioClipTest, WavLengthFromTheHeader) {
+  EXPECT_FLOAT_EQ(*AudioClip::WavLength(MakeWav(8000, 2, 16000, false)), 1.f);
+  EXPECT_FLOAT_EQ(*AudioClip::WavLength(MakeWav(44100, 4, 44100, true)), 0.25f);
+  // A header that claims more data than the file holds counts what is there.
+  std::string cut = MakeWav(8000, 2, 16000, false);
+  cut.resize(cut.size() - 8000);
+  EXPECT_FLOAT_EQ(*AudioClip::WavLength(cut), 0.5f);
+  for (std::string bad : {std::string(), std::string("RIFF"), std::string("OggS") + std::string(60, '\0'),
+                          MakeWav(0, 2, 100, false)}) {
+    EXPECT_FALSE(AudioClip::WavLength(bad).has_value());
+  }
+}
+
+TEST_F(AudioPlaybackTest, ClipsLoadFromWavOrOggOnceAndKnowTheirLength) {
+  auto button = AudioClip::Load("Sounds/Button");
+  ASSERT_TRUE(button);
+  EXPECT_GT(button->Length(), 0.f);
+  EXPECT_EQ(AudioClip::Load("Sounds/Button"), button);
+  auto music = AudioClip::Load("Music/MenuLoop");
+  ASSERT_TRUE(music);
+  EXPECT_GT(music->Length(), 1.f);
+  for (const char* bad : {"Sounds/NoSuchSound", "Sounds/../Music/MenuLoop", "Button"}) {
+    SCOPED_TRACE(bad);
+    LogCapture log;
+    EXPECT_FALSE(AudioClip::Load(bad));
+    EXPECT_EQ(log.Texts().size(), 1u);
+  }
+}
+
+TEST_F(AudioPlaybackTest, OneShotsOverlapAndAreRecordedWithTheMixerGain) {
+  auto clip = AudioClip::Load("Sounds/Button");
+  ASSERT_TRUE(clip);
+  AudioMixer::Main().SetFloat("Master Volume", -6.0206f);
+  AudioMixer::Main().SetFloat("SFX Volume", -6.0206f);
+  AudioSource* source = MakeSource(AudioGroup::SFX);
+  source->volume = 0.8f;
+  source->PlayOneShot(clip, 0.5f);
+  Frames(1);
+  source->PlayOneShot(clip, 1.f);
+  EXPECT_EQ(AudioSystem::PlayingCount(), 2);
+
+  const auto& played = AudioSystem::Played();
+  ASSERT_EQ(played.size(), 2u);
+  EXPECT_EQ(played[0].clip, "Sounds/Button");
+  EXPECT_EQ(played[0].group, AudioGroup::SFX);
+  EXPECT_FLOAT_EQ(played[0].volumeScale, 0.4f);
+  EXPECT_FLOAT_EQ(played[1].volumeScale, 0.8f);
+  EXPECT_NEAR(played[1].effectiveGain, 0.25f, 1e-4f);
+  EXPECT_LT(played[0].time, played[1].time);
+
+  // One-shots end on their own once the clip has played out.
+  Frames(static_cast<int>(clip->Length() * 60) + 3);
+  EXPECT_EQ(AudioSystem::PlayingCount(), 0);
+}
+
+TEST_F(AudioPlaybackTest, StopEndsTheOneShotsOfThatSourceOnly) {
+  auto clip = AudioClip::Load("Sounds/Button");
+  AudioSource* a = MakeSource(AudioGroup::SFX);
+  AudioSource* b = MakeSource(AudioGroup::SFX);
+  a->PlayOneShot(clip);
+  a->PlayOneShot(clip);
+  b->PlayOneShot(clip);
+  a->Stop();
+  EXPECT_EQ(AudioSystem::PlayingCount(), 1);
+  EXPECT_EQ(AudioSystem::Played().size(), 3u);
+}
+
+TEST_F(AudioPlaybackTest, MusicFromATemplateLoopsAndFollowsTheMixerAtOnce) {
+  const auto doc = nlohmann::json::parse(R"({
+    "name": "Music", "components": [{"$type": "AudioSource", "clip": "Music/MenuLoop", "loop": true,
+                                     "playOnAwake": true, "output": "Music", "volume": 0.5}]})");
+  auto tmpl = Resources::TemplateFromJson(doc, "test");
+  ASSERT_TRUE(tmpl);
+  GameObject* music = GameObject::Instantiate(*tmpl);
+  auto* source = music->GetComponent<AudioSource>();
+  ASSERT_TRUE(source && source->clip);
+  EXPECT_EQ(source->outputGroup, AudioGroup::Music);
+  EXPECT_TRUE(source->IsPlaying());
+
+  Frames(60 * 30);  // far past the clip's length: it loops
+  auto now = AudioSystem::CurrentMusic();
+  ASSERT_TRUE(now);
+  EXPECT_EQ(now->clip, "Music/MenuLoop");
+  EXPECT_FLOAT_EQ(now->volumeScale, 0.5f);
+  EXPECT_FLOAT_EQ(now->effectiveGain, 1.f);
+  AudioMixer::Main().SetFloat("Music Volume", -80.f);
+  EXPECT_EQ(AudioSystem::CurrentMusic()->effectiveGain, 0.f);
+
+  // A new loop takes over the music channel; turning the source off stops it.
+  AudioSource* other = MakeSource(AudioGroup::Music);
+  other->clip = AudioClip::Load("Music/BuildLoop");
+  other->loop = true;
+  other->Play();
+  EXPECT_FALSE(source->IsPlaying());
+  EXPECT_EQ(AudioSystem::CurrentMusic()->clip, "Music/BuildLoop");
+  other->Owner()->SetActive(false);
+  EXPECT_FALSE(AudioSystem::CurrentMusic());
+}
+
+TEST_F(AudioPlaybackTest, TheMixerDeviceKeepsTheSameRecordAndOverlapsOneShots) {
+  // The window's device; the tests run with SDL's dummy sound driver.
+  AudioSystem::Install(*engine, false);
+  if (!AudioSystem::HasSoundDevice()) GTEST_SKIP() << "no sound device here";
+  auto clip = AudioClip::Load("Sounds/Button");
+  AudioSource* source = MakeSource(AudioGroup::SFX);
+  for (int i = 0; i < 40; ++i) source->PlayOneShot(clip);  // more than the first channels
+  EXPECT_EQ(AudioSystem::PlayingCount(), 40);
+  EXPECT_EQ(AudioSystem::Played().size(), 40u);
+  source->Stop();
+  EXPECT_EQ(AudioSystem::PlayingCount(), 0);
+}

@@ -1,0 +1,313 @@
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/Core.h"
+#include "engine/render/FollowCamera.h"
+#include "engine/render/Image.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "nlohmann/json.hpp"
+#include "engine/render/RenderFixture.h"
+
+using namespace engine;
+using namespace render_test;
+
+namespace {
+
+TEST(CameraViewTest, ScreenAndWorldRoundTripAtSeveralSizes) {
+  struct Size {
+    int w, h;
+  };
+  for (Size screen : {Size{1920, 1080}, Size{800, 600}, Size{333, 777}})
+    for (float ortho : {1.f, 5.f, 12.5f}) {
+      SCOPED_TRACE(std::to_string(screen.w) + "x" + std::to_string(screen.h) + " size " + std::to_string(ortho));
+      CameraView view;
+      view.position = {3, -2, -10};
+      view.orthographicSize = ortho;
+      view.screenWidth = screen.w;
+      view.screenHeight = screen.h;
+      // The camera looks at the middle of the screen; its size is half the height.
+      const Vector3 centre = view.WorldToScreen({3, -2, 0});
+      EXPECT_NEAR(centre.x, screen.w / 2.f, 1e-3);
+      EXPECT_NEAR(centre.y, screen.h / 2.f, 1e-3);
+      EXPECT_NEAR(view.WorldToScreen({3, -2 + ortho, 0}).y, 0, 1e-2);
+      for (Vector3 p : {Vector3{0, 0, 0}, Vector3{1.5f, 7, 2}, Vector3{-40, 0.25f, -3}}) {
+        const Vector3 back = view.ScreenToWorld(view.WorldToScreen(p));
+        EXPECT_NEAR(back.x, p.x, 1e-3);
+        EXPECT_NEAR(back.y, p.y, 1e-3);
+        EXPECT_NEAR(back.z, p.z, 1e-4);
+      }
+      const Vector3 topLeft = view.ScreenToWorld({0, 0, 10});
+      EXPECT_NEAR(topLeft.y, -2 + ortho, 1e-3);
+      EXPECT_NEAR(topLeft.x, 3 - ortho * screen.w / screen.h, 1e-3);
+      EXPECT_NEAR(topLeft.z, 0, 1e-5);
+    }
+}
+
+TEST_F(RenderTest, MainCameraIsTheFirstActiveOne) {
+  GameObject* other = GameObject::Create("Second");
+  auto* second = other->AddComponent<Camera>();
+  EXPECT_EQ(Camera::Main(), camera->GetComponent<Camera>());
+  camera->SetActive(false);
+  EXPECT_EQ(Camera::Main(), second);
+}
+
+TEST_F(RenderTest, CaptureIsRgbAtTheScreenSize) {
+  RenderSystem::clearColor = {0, 0.5f, 1, 1};
+  const Image shot = Shot();
+  EXPECT_EQ(shot.width, kWidth);
+  EXPECT_EQ(shot.height, kHeight);
+  EXPECT_EQ(shot.channels, 3);
+  EXPECT_EQ(shot.pixels.size(), static_cast<size_t>(kWidth * kHeight * 3));
+  const Rgb sky = Pixel(shot, kWidth - 1, kHeight - 1);
+  EXPECT_EQ(sky.r, 0);
+  EXPECT_NEAR(sky.g, 128, 1);
+  EXPECT_EQ(sky.b, 255);
+  EXPECT_EQ(Screen::width, kWidth);
+  EXPECT_EQ(Screen::height, kHeight);
+}
+
+TEST_F(RenderTest, WhiteSpriteTintedRedReadsRed) {
+  Place(FlatSprite(10, 10), {0, 0, 0}, 0, {1, 0, 0, 1});
+  const Rgb c = Pixel(Shot(), kWidth / 2, kHeight / 2);
+  EXPECT_EQ(c.r, 255);
+  EXPECT_EQ(c.g, 0);
+  EXPECT_EQ(c.b, 0);
+}
+
+TEST_F(RenderTest, SpriteCoversItsWorldSizeAndTurnsWithItsObject) {
+  // 2 x 1 units: 20 x 10 pixels, centred on the middle of the screen.
+  auto* r = Place(FlatSprite(20, 10), {0, 0, 0});
+  Image shot = Shot();
+  EXPECT_EQ(Pixel(shot, 32 + 8, 24).r, 255);
+  EXPECT_EQ(Pixel(shot, 32, 24 + 8).r, 0);
+  r->Owner()->localAngle = 90;
+  r->Owner()->localScale = {1.5f, 1, 1};
+  shot = Shot();
+  // Turned upright and stretched along its own x: now 10 wide and 30 tall.
+  EXPECT_EQ(Pixel(shot, 32 + 8, 24).r, 0);
+  EXPECT_EQ(Pixel(shot, 32, 24 + 13).r, 255);
+  EXPECT_EQ(Pixel(shot, 32, 24 - 13).r, 255);
+}
+
+TEST_F(RenderTest, DrawOrderFollowsLayerThenOrderThenDepthThenHierarchy) {
+  struct Side {
+    int layer, order;
+    float z;
+  };
+  struct Case {
+    const char* name;
+    Side red, blue;  // red is made first
+    bool redOnTop;
+  };
+  const Case cases[] = {
+      {"higher layer wins over order", {1, -5, 0}, {0, 9, 0}, true},
+      {"higher order wins", {0, 2, 0}, {0, 1, 0}, true},
+      {"higher order wins over depth", {0, 1, 5}, {0, 2, -5}, false},
+      {"same order: nearer (smaller z) on top", {0, 0, -1}, {0, 0, 1}, true},
+      {"same order, farther red is under", {0, 0, 2}, {0, 0, 1}, false},
+      {"full tie: later in the hierarchy on top", {0, 0, 0}, {0, 0, 0}, false},
+  };
+  auto sprite = FlatSprite(10, 10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* red = Place(sprite, {0, 0, c.red.z}, c.red.order, {1, 0, 0, 1});
+    red->sortingLayer = c.red.layer;
+    auto* blue = Place(sprite, {0, 0, c.blue.z}, c.blue.order, {0, 0, 1, 1});
+    blue->sortingLayer = c.blue.layer;
+    const Rgb px = Pixel(Shot(), kWidth / 2, kHeight / 2);
+    EXPECT_EQ(px.r == 255 && px.b == 0, c.redOnTop);
+    EXPECT_EQ(px.b == 255 && px.r == 0, !c.redOnTop);
+    GameObject::Destroy(red->Owner());
+    GameObject::Destroy(blue->Owner());
+    Frames(1);
+  }
+}
+
+TEST_F(RenderTest, OutlineMaterialDrawsAHaloJustOutsideTheEdge) {
+  auto* r = Place(FlatSprite(10, 10, {0, 0, 1, 1}, 10), {0, 0, 0});
+  // Just right of the sprite's right edge (x 37..38).
+  EXPECT_EQ(Pixel(Shot(), 38, 24).r, 0);
+  r->material = SpriteMaterial::Outline;
+  r->outlineColor = {1, 1, 0, 1};
+  const Image shot = Shot();
+  const Rgb halo = Pixel(shot, 37, 24);
+  EXPECT_GT(halo.r, 100);
+  EXPECT_GT(halo.g, 100);
+  const Rgb inside = Pixel(shot, 32, 24);
+  EXPECT_EQ(inside.b, 255);
+  EXPECT_EQ(inside.r, 0);
+}
+
+TEST_F(RenderTest, OverlayPassesDrawAfterTheWorldInAscendingOrder) {
+  Place(FlatSprite(10, 10), {0, 0, 0});
+  const auto fill = [](Color c) {
+    return [c](RenderDevice& d) {
+      const float w = static_cast<float>(d.Width()), h = static_cast<float>(d.Height());
+      const Vertex v[4] = {{{0, 0}, c, {}}, {{w, 0}, c, {}}, {{w, h}, c, {}}, {{0, h}, c, {}}};
+      const int idx[6] = {0, 1, 2, 0, 2, 3};
+      d.DrawGeometry(nullptr, v, idx);
+    };
+  };
+  RenderSystem::AddOverlayPass(20, fill({0, 1, 0, 1}));
+  RenderSystem::AddOverlayPass(10, fill({1, 0, 0, 1}));
+  const Rgb c = Pixel(Shot(), kWidth / 2, kHeight / 2);
+  EXPECT_EQ(c.g, 255);
+  EXPECT_EQ(c.r, 0);
+}
+
+TEST_F(RenderTest, HeadlessFramesAreIdenticalRunAfterRun) {
+  auto* r = Place(FlatSprite(10, 6, {0.3f, 0.8f, 0.5f, 0.7f}), {0.3f, 0.2f, 0});
+  r->Owner()->localAngle = 33;
+  r->material = SpriteMaterial::Outline;
+  const Image a = Shot();
+  const Image b = Shot();
+  EXPECT_EQ(a.pixels, b.pixels);
+}
+
+TEST(ImageTest, PngRoundTripKeepsPixels) {
+  const std::string dir = testing_support::MakeTempDir("png");
+  for (int channels : {3, 4}) {
+    Image image;
+    image.width = 5;
+    image.height = 3;
+    image.channels = channels;
+    for (int i = 0; i < 5 * 3 * channels; ++i) image.pixels.push_back(static_cast<uint8_t>(i * 7));
+    auto png = image.EncodePng();
+    ASSERT_TRUE(png);
+    const std::string file = dir + "/p" + std::to_string(channels) + ".png";
+    ASSERT_TRUE(FileAccess::WriteAllBytes(file, *png));
+    auto back = Image::LoadPng(file);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, 5);
+    EXPECT_EQ(back->height, 3);
+    ASSERT_EQ(back->channels, 4);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 5; ++x) {
+        for (int k = 0; k < channels; ++k) EXPECT_EQ(back->At(x, y)[k], image.At(x, y)[k]);
+        if (channels == 3) {
+          EXPECT_EQ(back->At(x, y)[3], 255);
+        }
+      }
+  }
+  EXPECT_FALSE(Image{}.EncodePng());
+  LogCapture log;
+  EXPECT_FALSE(Image::LoadPng(dir + "/missing.png"));
+  EXPECT_EQ(log.Count("missing.png"), 1u);
+  std::filesystem::remove_all(dir);
+}
+
+class SpriteAssetTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    assets = testing_support::MakeTempDir("assets");
+    std::filesystem::create_directories(assets + "/Things");
+    Image image;
+    image.width = 40;
+    image.height = 20;
+    image.pixels.assign(40 * 20 * 4, 255);
+    for (const char* name : {"Plain", "Posed"})
+      FileAccess::WriteAllBytes(assets + "/Things/" + name + ".png", *image.EncodePng());
+    FileAccess::WriteAllText(assets + "/Things/Posed.sprite.json",
+                             R"({"pixelsPerUnit": 200, "pivot": [0.5, 0],
+                                 "physicsShape": [[[-0.1, 0], [0.1, 0], [0, 0.1]]]})");
+    options.assetDir = assets;
+    EngineTest::SetUp();
+    Sprite::ClearCache();
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    Sprite::ClearCache();
+    Resources::SetRoot(ZORVANTA_ASSET_DIR);
+    std::filesystem::remove_all(assets);
+  }
+  std::string assets;
+};
+
+TEST_F(SpriteAssetTest, LoadsWithSidecarOrDefaultsAndIsKept) {
+  auto posed = Sprite::Load("Things/Posed");
+  ASSERT_TRUE(posed);
+  EXPECT_EQ(posed->name, "Posed");
+  EXPECT_EQ(posed->pixelsPerUnit, 200);
+  EXPECT_EQ(posed->pivot, (Vector2{0.5f, 0}));
+  EXPECT_EQ(posed->WorldSize(), (Vector2{0.2f, 0.1f}));
+  ASSERT_EQ(posed->PhysicsShape().size(), 1u);
+  EXPECT_EQ(posed->PhysicsShape()[0].size(), 3u);
+  EXPECT_EQ(Sprite::Load("Things/Posed"), posed);
+
+  auto plain = Sprite::Load("Things/Plain");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->pixelsPerUnit, 100);
+  EXPECT_EQ(plain->pivot, (Vector2{0.5f, 0.5f}));
+
+  LogCapture log;
+  EXPECT_FALSE(Sprite::Load("Things/Nothing"));
+  EXPECT_FALSE(Sprite::Load("Things/../Things/Plain"));
+  EXPECT_EQ(log.Texts().size(), 2u);
+}
+
+TEST_F(SpriteAssetTest, TemplateNamesItsSpriteAndFields) {
+  auto doc = nlohmann::json::parse(R"({"name": "T", "components": [{"$type": "SpriteRenderer",
+      "sprite": "Things/Posed", "color": [1, 0.5, 0.25, 1], "sortingOrder": 7, "sortingLayer": 2,
+      "material": "Outline"}]})");
+  auto root = Resources::TemplateFromJson(doc, "test");
+  ASSERT_TRUE(root);
+  GameObject* copy = GameObject::Instantiate(*root);
+  auto* r = copy->GetComponent<SpriteRenderer>();
+  ASSERT_TRUE(r);
+  ASSERT_TRUE(r->sprite);
+  EXPECT_EQ(r->sprite->name, "Posed");
+  EXPECT_EQ(r->color, (Color{1, 0.5f, 0.25f, 1}));
+  EXPECT_EQ(r->sortingOrder, 7);
+  EXPECT_EQ(r->sortingLayer, 2);
+  EXPECT_EQ(r->material, SpriteMaterial::Outline);
+}
+
+TEST_F(RenderTest, FollowCameraGlidesToTheTargetPlusOffset) {
+  GameObject* target = GameObject::Create("Target");
+  target->localPosition = {10, 4, 3};
+  auto* follow = camera->AddComponent<FollowCamera>();
+  follow->target = target;
+  follow->trackedObjectOffset = {2, 0, 0};
+  follow->damping = 0.5f;
+  Frames(1);
+  const Vector3 early = camera->Position();
+  EXPECT_GT(early.x, 0);
+  EXPECT_LT(early.x, 12);
+  Frames(300);
+  EXPECT_NEAR(camera->Position().x, 12, 1e-3);
+  EXPECT_NEAR(camera->Position().y, 4, 1e-3);
+  EXPECT_EQ(camera->Position().z, -10);
+  target->localPosition = {-5, 0, 0};
+  follow->SnapToTarget();
+  EXPECT_EQ(camera->Position(), (Vector3{-3, 0, -10}));
+}
+
+TEST_F(RenderTest, ParticlesRepeatForTheSameSeedAndStayWithinTheirLimit) {
+  const auto run = [&] {
+    RestartEngine();
+    RenderOptions ro;
+    ro.width = kWidth;
+    ro.height = kHeight;
+    RenderSystem::Install(*engine, ro);
+    GameObject* o = GameObject::Create("Sparks");
+    o->localPosition = {1, 2, 0};
+    auto* e = o->AddComponent<ParticleEmitter>();
+    e->maxParticles = 12;
+    e->emissionRate = 100;
+    e->lifetime = 0.5f;
+    e->startSpeed = 2;
+    Frames(20);
+    EXPECT_EQ(e->LiveCount(), 12);
+    for (const Vector3& p : e->LiveParticlePositions()) EXPECT_LE((p - Vector3{1, 2, 0}).Length(), 2 * 0.5f + 1e-3f);
+    return e->LiveParticlePositions();
+  };
+  const auto first = run();
+  const auto second = run();
+  EXPECT_EQ(first, second);
+}
+
+TEST(ScreenTest, AppVersionIsTheBuiltOne) { EXPECT_EQ(Screen::AppVersion(), ZORVANTA_VERSION); }
+
+}  // namespace
