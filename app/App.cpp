@@ -1,30 +1,133 @@
 #include "app/App.h"
 
+#include <charconv>
+#include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "app/Options.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Core.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/services/Services.h"
+#include "engine/tween/Tween.h"
+#include "game/scenes/Scenes.h"
 
 namespace app {
+namespace {
+
+/// A --pref value: an integer, a number with a point, or text.
+void WritePreference(const std::string& key, const std::string& value) {
+  int i = 0;
+  if (auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), i);
+      ec == std::errc() && p == value.data() + value.size()) {
+    engine::Prefs::SetInt(key, i);
+    return;
+  }
+  float f = 0;
+  if (auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), f);
+      ec == std::errc() && p == value.data() + value.size()) {
+    engine::Prefs::SetFloat(key, f);
+    return;
+  }
+  engine::Prefs::SetString(key, value);
+}
+
+}  // namespace
 
 int Main(int argc, char** argv) {
-  engine::EngineOptions options;
-  int frames = -1;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--version") {
-      std::printf("zorvanta %s\n", ZORVANTA_VERSION);
-      return 0;
-    } else if (a == "--headless") {
-      options.headless = true;
-    } else if (a == "--frames" && i + 1 < argc) {
-      frames = std::atoi(argv[++i]);
+  std::string error;
+  auto parsed = ParseOptions(argc, argv, error);
+  if (!parsed) {
+    std::fprintf(stderr, "zorvanta: %s\n", error.c_str());
+    return 2;
+  }
+  Options& o = *parsed;
+  if (o.showHelp) {
+    std::fputs(HelpText().c_str(), stdout);
+    return 0;
+  }
+  if (o.showVersion) {
+    std::printf("zorvanta %s\n", ZORVANTA_VERSION);
+    return 0;
+  }
+
+  std::vector<ScriptCommand> commands;
+  if (!o.script.empty()) {
+    o.headless = true;  // a play-through is always repeatable
+    auto text = engine::FileAccess::ReadAllText(o.script);
+    if (!text) {
+      std::fprintf(stderr, "zorvanta: the script %s cannot be read\n", o.script.c_str());
+      return 2;
+    }
+    ScriptError scriptError{};
+    auto script = ParseScript(*text, scriptError);
+    if (!script) {
+      std::fprintf(stderr, "script line %d: %s\n", scriptError.line, scriptError.reason.c_str());
+      return 2;
+    }
+    commands = std::move(*script);
+  }
+
+  engine::EngineOptions eo;
+  eo.headless = o.headless;
+  eo.folders = {o.dataDir, o.cacheDir, o.configDir};
+  eo.seed = o.seed;
+  eo.logFile = o.logFile;
+  engine::Engine engine(eo);
+
+  engine::RenderOptions ro;
+  ro.headless = o.headless;
+  ro.width = o.width;
+  ro.height = o.height;
+  ro.dpi = o.dpi;
+  if (!engine::RenderSystem::Install(engine, ro)) {
+    std::fprintf(stderr, "zorvanta: no screen could be opened\n");
+    return 1;
+  }
+  engine::AudioSystem::Install(engine, o.headless);
+  engine::Services::Install(engine, {o.headless, o.offline});
+  engine::TweenSystem::Install(engine);
+  InstallScreenshotHook(engine);
+
+  for (auto& [key, value] : o.prefs) WritePreference(key, value);
+  engine::Prefs::Save();
+
+  game::RegisterScenes();
+  const std::string first = o.scene.empty() ? game::FirstSceneName() : o.scene;
+  if (!engine.GetWorld().LoadSceneNow(first)) {
+    std::fprintf(stderr, "zorvanta: there is no scene \"%s\"\n", first.c_str());
+    return 2;
+  }
+
+  int status = 0;
+  if (!commands.empty()) {
+    ScriptRunner runner;
+    status = runner.Run(engine, commands);
+  } else if (o.headless) {
+    const int frames = o.frames >= 0 ? o.frames : 600;
+    for (int f = 0; f < frames && !engine.QuitRequested(); ++f) engine.Step();
+  } else {
+    engine::Time::deltaTime = 1.f / 60.f;
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!engine.QuitRequested() && (o.frames < 0 || engine::Time::frameCount < o.frames)) {
+      const auto now = Clock::now();
+      float dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+      // A long stall (a dragged window, a debugger) must not jump the game ahead.
+      if (dt > 0.1f) dt = 0.1f;
+      engine.Step(dt);
     }
   }
-  engine::Engine engine(options);
-  for (int f = 0; frames < 0 ? f < 10 : f < frames; ++f) engine.Step();
-  return 0;
+  if (!o.screenshot.empty()) {
+    RequestScreenshot(o.screenshot);
+    engine.Step();
+  }
+  return status;
 }
 
 }  // namespace app

@@ -287,6 +287,12 @@ const GameObject* Resources::LoadTemplate(std::string_view path) {
   return raw;
 }
 
+const GameObject* Resources::FindTemplate(std::string_view path) {
+  auto& cache = State().templates;
+  auto it = cache.find(path);
+  return it == cache.end() ? nullptr : it->second.get();
+}
+
 GameObject* Resources::NewTemplate(const std::string& path, const std::string& name) {
   auto root = GameObject::NewTemplateObject(name);
   GameObject* raw = root.get();

@@ -30,6 +30,8 @@ class Resources {
   /// The template at "Folder/Name" (file Name.template.json), loaded once and
   /// kept; null when missing or unreadable. Copy it with GameObject::Instantiate.
   static const GameObject* LoadTemplate(std::string_view path);
+  /// The template kept under `path`, without loading anything.
+  static const GameObject* FindTemplate(std::string_view path);
   /// A template made in code, kept under `path` like a loaded one.
   static GameObject* NewTemplate(const std::string& path, const std::string& name);
   /// A template from JSON text (the same format as the files).

@@ -1,0 +1,153 @@
+// The scene dump: one JSON document of everything a scenario test checks.
+#include <fstream>
+
+#include "app/ScriptRunner.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Core.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/services/ServiceLog.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "nlohmann/json.hpp"
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+ordered_json Vec(engine::Vector3 v) { return ordered_json::array({v.x, v.y, v.z}); }
+ordered_json Col(engine::Color c) { return ordered_json::array({c.r, c.g, c.b, c.a}); }
+
+ordered_json UiFields(const engine::GameObject& o) {
+  ordered_json ui = ordered_json::object();
+  if (auto* rect = o.GetComponent<engine::RectTransform>()) {
+    const engine::Rect r = rect->ScreenRect();
+    ui["rect"] = {r.x, r.y, r.width, r.height};
+  }
+  if (auto* group = o.GetComponent<engine::CanvasGroup>()) {
+    ui["alpha"] = group->alpha;
+    ui["interactable"] = group->interactable;
+    ui["blocksInput"] = group->blocksRaycasts;
+  }
+  if (auto* selectable = o.GetComponent<engine::ui::Selectable>()) ui["interactable"] = selectable->interactable;
+  if (auto* toggle = o.GetComponent<engine::ui::Toggle>()) ui["isOn"] = toggle->IsOn();
+  if (auto* slider = o.GetComponent<engine::ui::Slider>()) ui["value"] = slider->Value();
+  if (auto* text = o.GetComponent<engine::ui::Text>()) {
+    ui["text"] = text->text;
+    ui["color"] = Col(text->color);
+  }
+  if (auto* image = o.GetComponent<engine::ui::Image>()) {
+    ui["color"] = Col(image->color);
+    if (!ui.contains("alpha")) ui["alpha"] = image->color.a;
+  }
+  return ui;
+}
+
+}  // namespace
+
+bool WriteDump(const std::string& path) {
+  ordered_json dump;
+  engine::World& world = engine::World::Current();
+  dump["scene"] = world.SceneName();
+  dump["frame"] = engine::Time::frameCount;
+  dump["time"] = engine::Time::time;
+  ordered_json objects = ordered_json::array();
+  world.Walk([&](engine::GameObject* o) {
+    ordered_json e;
+    e["path"] = o->Path();
+    e["name"] = o->name;
+    e["tag"] = o->tag;
+    e["active"] = o->ActiveSelf();
+    e["activeInHierarchy"] = o->ActiveInHierarchy();
+    e["position"] = Vec(o->Position());
+    e["localPosition"] = Vec(o->localPosition);
+    e["localScale"] = Vec(o->localScale);
+    e["rotation"] = o->Angle();
+    ordered_json types = ordered_json::array();
+    for (auto& c : o->Components()) types.push_back(std::string(c->TypeName()));
+    e["components"] = types;
+    if (auto* sprite = o->GetComponent<engine::SpriteRenderer>()) {
+      e["sprite"] = {{"name", sprite->sprite ? sprite->sprite->name : ""},
+                     {"color", Col(sprite->color)},
+                     {"sortingOrder", sprite->sortingOrder},
+                     {"material", std::string(engine::SpriteRenderer::kMaterialNames[static_cast<size_t>(
+                                      sprite->material)])}};
+    }
+    if (o->GetComponent<engine::RectTransform>()) e["ui"] = UiFields(*o);
+    objects.push_back(std::move(e));
+  });
+  dump["objects"] = std::move(objects);
+
+  ordered_json prefs = ordered_json::object();
+  for (auto& [key, value] : engine::Prefs::All())
+    std::visit([&](auto& v) { prefs[key] = v; }, value);
+  dump["prefs"] = std::move(prefs);
+
+  ordered_json log = ordered_json::array();
+  for (auto& line : engine::Log::Lines())
+    log.push_back({{"level", line.level == engine::Log::Level::Error ? "error" : "info"},
+                   {"text", line.text},
+                   {"frame", line.frame}});
+  dump["log"] = std::move(log);
+
+  ordered_json audio = ordered_json::array();
+  for (auto& p : engine::AudioSystem::Played())
+    audio.push_back({{"clip", p.clip},
+                     {"group", p.group == engine::AudioGroup::Music ? "Music" : "SFX"},
+                     {"volume", p.volumeScale},
+                     {"gain", p.effectiveGain},
+                     {"time", p.time},
+                     {"loop", p.loop}});
+  dump["audio"] = std::move(audio);
+
+  ordered_json mixer = ordered_json::object();
+  for (auto& [name, db] : engine::AudioMixer::Main().ExposedParameters()) mixer[name] = db;
+  dump["mixer"] = std::move(mixer);
+
+  ordered_json services = ordered_json::array();
+  for (auto& s : engine::ServiceLog::Entries())
+    services.push_back({{"kind", s.kind}, {"details", s.details}, {"time", s.time}});
+  dump["services"] = std::move(services);
+
+  std::ofstream out(path, std::ios::trunc);
+  if (!out) return false;
+  out << dump.dump(2) << '\n';
+  return static_cast<bool>(out);
+}
+
+namespace {
+std::string pendingScreenshot;
+}
+
+void RequestScreenshot(const std::string& path) { pendingScreenshot = path; }
+bool ScreenshotPending() { return !pendingScreenshot.empty(); }
+
+void InstallScreenshotHook(engine::Engine& engine) {
+  // Added after the renderer's own hook, so the frame has been drawn.
+  engine.AddHook(engine::Engine::Phase::Render, [] {
+    if (pendingScreenshot.empty()) return;
+    std::string path;
+    path.swap(pendingScreenshot);
+    engine::RenderDevice* device = engine::RenderDevice::Current();
+    if (!device) {
+      engine::Log::Error("There is no screen to take a picture of.");
+      return;
+    }
+    auto png = device->Capture().EncodePng();
+    if (!png || !engine::FileAccess::WriteAllBytes(path, *png)) {
+      engine::Log::Error("The screenshot " + path + " could not be written.");
+      return;
+    }
+  });
+}
+
+}  // namespace app

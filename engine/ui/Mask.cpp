@@ -1,0 +1,3 @@
+#include "engine/ui/Mask.h"
+
+ZV_REGISTER_COMPONENT(engine::ui::Mask)

@@ -1,0 +1,3 @@
+#include "engine/ui/VerticalLayoutGroup.h"
+
+ZV_REGISTER_COMPONENT(engine::ui::VerticalLayoutGroup)

@@ -1,0 +1,3 @@
+#include "game/build/Background.h"
+
+ZV_REGISTER_COMPONENT(game::Background)

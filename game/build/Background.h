@@ -1,0 +1,31 @@
+// The background scene picture button's handler: pressing it spawns one background scene (or removes the one that stands there).
+#pragma once
+
+#include "game/build/CategoryHandler.h"
+
+namespace game {
+
+class Background final : public CategoryHandler<Background> {
+  ZV_COMPONENT(Background)
+ public:
+  static constexpr const char* locationTag = "Background";
+  static constexpr const char* objectTag = "Background";
+  static constexpr bool kSingle = true;
+  static constexpr bool kTemplate = true;
+  static constexpr bool kMarker = true;
+  static constexpr float kDepth = 0.f;
+  static constexpr int kOrder = 0;
+  static constexpr bool kTutorialLock = true;
+  static constexpr auto kCatalogue = &Subscriber::backgroundData;
+  static constexpr auto kSound = &SoundManager::BGSound;
+
+  engine::Ref<Subscriber> bgSubscriber;
+
+  void Awake() override { bgSubscriber = FindController(); }
+  void Start() override { BindToButton(&Background::SetBackground); }
+  void SetBackground() {
+    if (bgSubscriber) Press(bgSubscriber.Get());
+  }
+};
+
+}  // namespace game

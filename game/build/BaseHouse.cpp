@@ -1,0 +1,3 @@
+#include "game/build/BaseHouse.h"
+
+ZV_REGISTER_COMPONENT(game::BaseHouse)

@@ -1,0 +1,14 @@
+#include "game/build/ButtonHandler.h"
+
+#include "engine/input/Input.h"
+
+namespace game {
+
+void ButtonHandler::Awake() {
+  engine::Input::SetMultiTouchEnabled(false);
+  engine::Application::targetFrameRate = 60;
+}
+
+}  // namespace game
+
+ZV_REGISTER_COMPONENT(game::ButtonHandler)

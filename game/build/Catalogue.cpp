@@ -1,0 +1,88 @@
+#include "game/build/Catalogue.h"
+
+#include "engine/render/Sprite.h"
+#include "nlohmann/json.hpp"
+
+namespace game {
+namespace {
+
+using nlohmann::json;
+
+std::optional<json> ReadCatalogue(const std::string& name) {
+  auto file = engine::Resources::Resolve("Catalogues", name, ".json");
+  if (!file) return std::nullopt;
+  auto text = engine::FileAccess::ReadAllText(*file);
+  if (!text) {
+    engine::Log::Error("There is no catalogue \"" + name + "\".");
+    return std::nullopt;
+  }
+  auto doc = engine::ParseUntrustedJson(*text, "The catalogue " + name);
+  if (!doc || !doc->is_object()) return std::nullopt;
+  return doc;
+}
+
+const engine::GameObject* TemplateField(const json& doc, const char* key, const std::string& catalogue) {
+  auto it = doc.find(key);
+  if (it == doc.end() || it->is_null()) return nullptr;
+  if (!it->is_string()) {
+    engine::Log::Error("The catalogue " + catalogue + " names its " + key + " with something that is not a text.");
+    return nullptr;
+  }
+  return engine::Resources::LoadTemplate(it->get<std::string>());
+}
+
+}  // namespace
+
+std::string PartName(const CategoryType& entry) { return entry.objectSprite ? entry.objectSprite->name : ""; }
+
+std::shared_ptr<const CategoryObjectData> CategoryObjectData::Load(const std::string& name) {
+  auto data = std::make_shared<CategoryObjectData>();
+  auto doc = ReadCatalogue(name);
+  if (!doc) return data;
+  data->spriteObject = TemplateField(*doc, "spriteObject", name);
+  data->spriteCategoryButton = TemplateField(*doc, "spriteCategoryButton", name);
+  data->currentPick = TemplateField(*doc, "currentPick", name);
+  if (auto p = doc->find("position"); p != doc->end() && p->is_array() && p->size() >= 2) {
+    auto num = [&](size_t i) { return i < p->size() && (*p)[i].is_number() ? (*p)[i].get<float>() : 0.f; };
+    data->position = {num(0), num(1), num(2)};
+  }
+  if (auto entries = doc->find("categoryType"); entries != doc->end() && entries->is_array()) {
+    for (auto& e : *entries) {
+      if (!e.is_object() || !e.contains("objectSprite") || !e["objectSprite"].is_string()) continue;
+      CategoryType entry;
+      if (auto t = e.find("type"); t != e.end() && t->is_string())
+        for (size_t i = 0; i < kContentTypeNames.size(); ++i)
+          if (kContentTypeNames[i] == t->get<std::string>()) entry.type = static_cast<ContentType>(i);
+      entry.objectSprite = engine::Sprite::Load(e["objectSprite"].get<std::string>());
+      if (!entry.objectSprite) {
+        engine::Log::Error("The catalogue " + name + " lists the picture \"" + e["objectSprite"].get<std::string>() +
+                           "\", which is missing; it is left out of the panel.");
+        continue;
+      }
+      data->categoryType.push_back(std::move(entry));
+    }
+  }
+  return data;
+}
+
+std::shared_ptr<const ColorObjectData> ColorObjectData::Load(const std::string& name) {
+  auto data = std::make_shared<ColorObjectData>();
+  auto doc = ReadCatalogue(name);
+  if (!doc) return data;
+  data->colorButton = TemplateField(*doc, "colorButton", name);
+  data->currentPick = TemplateField(*doc, "currentPick", name);
+  if (auto entries = doc->find("objectColour"); entries != doc->end() && entries->is_array()) {
+    for (auto& e : *entries) {
+      auto c = e.is_object() ? e.find("colour") : e.end();
+      if (c == e.end() || !c->is_array() || c->size() != 4) continue;
+      bool numbers = true;
+      for (auto& v : *c) numbers = numbers && v.is_number();
+      if (!numbers) continue;
+      data->objectColour.push_back({{(*c)[0].get<float>(), (*c)[1].get<float>(), (*c)[2].get<float>(),
+                                     (*c)[3].get<float>()}});
+    }
+  }
+  return data;
+}
+
+}  // namespace game

@@ -1,0 +1,3 @@
+#include "game/build/Door.h"
+
+ZV_REGISTER_COMPONENT(game::Door)

@@ -1,0 +1,31 @@
+// The door picture button's handler: pressing it spawns another door.
+#pragma once
+
+#include "game/build/CategoryHandler.h"
+
+namespace game {
+
+class Door final : public CategoryHandler<Door> {
+  ZV_COMPONENT(Door)
+ public:
+  static constexpr const char* locationTag = "Door";
+  static constexpr const char* objectTag = "Door";
+  static constexpr bool kSingle = false;
+  static constexpr bool kTemplate = true;
+  static constexpr bool kMarker = false;
+  static constexpr float kDepth = -5.f;
+  static constexpr int kOrder = 0;
+  static constexpr bool kTutorialLock = true;
+  static constexpr auto kCatalogue = &Subscriber::doorData;
+  static constexpr auto kSound = &SoundManager::SpawnSound;
+
+  engine::Ref<Subscriber> doorSubscriber;
+
+  void Awake() override { doorSubscriber = FindController(); }
+  void Start() override { BindToButton(&Door::SetDoor); }
+  void SetDoor() {
+    if (doorSubscriber) Press(doorSubscriber.Get());
+  }
+};
+
+}  // namespace game

@@ -1,0 +1,3 @@
+#include "game/build/Foundation.h"
+
+ZV_REGISTER_COMPONENT(game::Foundation)

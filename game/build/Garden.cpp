@@ -1,0 +1,3 @@
+#include "game/build/Garden.h"
+
+ZV_REGISTER_COMPONENT(game::Garden)

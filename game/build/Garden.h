@@ -1,0 +1,31 @@
+// The garden decoration picture button's handler: pressing it spawns another garden decoration.
+#pragma once
+
+#include "game/build/CategoryHandler.h"
+
+namespace game {
+
+class Garden final : public CategoryHandler<Garden> {
+  ZV_COMPONENT(Garden)
+ public:
+  static constexpr const char* locationTag = "Garden";
+  static constexpr const char* objectTag = "Garden";
+  static constexpr bool kSingle = false;
+  static constexpr bool kTemplate = false;
+  static constexpr bool kMarker = false;
+  static constexpr float kDepth = -5.f;
+  static constexpr int kOrder = 7;
+  static constexpr bool kTutorialLock = false;
+  static constexpr auto kCatalogue = &Subscriber::gardenData;
+  static constexpr auto kSound = &SoundManager::SpawnSound;
+
+  engine::Ref<Subscriber> gardenSubscriber;
+
+  void Awake() override { gardenSubscriber = FindController(); }
+  void Start() override { BindToButton(&Garden::SetGarden); }
+  void SetGarden() {
+    if (gardenSubscriber) Press(gardenSubscriber.Get());
+  }
+};
+
+}  // namespace game

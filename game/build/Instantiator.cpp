@@ -1,0 +1,101 @@
+#include "game/build/Instantiator.h"
+
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "game/build/Subscriber.h"
+
+namespace game {
+
+using engine::GameObject;
+
+bool Instantiator::IsWhite(engine::Color c) {
+  const float d = (c.r - 1) * (c.r - 1) + (c.g - 1) * (c.g - 1) + (c.b - 1) * (c.b - 1) + (c.a - 1) * (c.a - 1);
+  return d < 9.99999944e-11f;
+}
+
+void Instantiator::CreateSelection(const CategoryObjectData& categoryData, const GameObject* categoryButton,
+                                   GameObject* parent, bool isSingle) {
+  if (!categoryButton || !parent) {
+    engine::Log::Error("A selection panel has no button template; it stays empty.");
+    return;
+  }
+  for (const CategoryType& entry : categoryData.categoryType) {
+    GameObject* copy = GameObject::Instantiate(*categoryButton, parent);
+    GameObject* holder = isSingle ? copy : copy->Child(0);
+    if (!holder) continue;
+    holder->name = PartName(entry);
+    if (auto* image = holder->GetComponent<engine::ui::Image>()) {
+      image->sprite = entry.objectSprite;
+      image->preserveAspect = true;
+    }
+    copy->name = holder->name;
+  }
+}
+
+void Instantiator::CreateColorSelection(const ColorObjectData& categoryData, GameObject* parent,
+                                        const GameObject* markerTemplate) {
+  if (!categoryData.colorButton || !parent) {
+    engine::Log::Error("The colour panel has no swatch template; it stays empty.");
+    return;
+  }
+  for (const Colors& entry : categoryData.objectColour) {
+    GameObject* copy = GameObject::Instantiate(*categoryData.colorButton, parent);
+    GameObject* swatch = copy->Child(0);
+    auto* image = swatch ? swatch->GetComponent<engine::ui::Image>() : nullptr;
+    if (!image) continue;
+    image->color = entry.colour;
+    if (IsWhite(image->color) && markerTemplate) GameObject::Instantiate(*markerTemplate, swatch);
+  }
+}
+
+GameObject* Instantiator::CreateObjectFromSelection(Subscriber* subscriber, const CategoryObjectData& category,
+                                                    const std::string& location, GameObject* parent,
+                                                    GameObject* newName, const std::string& tag, int layer,
+                                                    bool isTemplate, bool isProp, float zPos) {
+  // The marker comes first: a movable part remembers the marker on view when it wakes.
+  if (!isProp && category.currentPick && newName) {
+    GameObject* pick = GameObject::Instantiate(*category.currentPick, newName->Parent());
+    subscriber->SetCurrentPick(pick);
+    pick->name = newName->name + "_picker";
+  }
+  const engine::Vector3 spawnAt{category.position.x, category.position.y, zPos};
+  if (isTemplate) {
+    const GameObject* original = engine::Resources::LoadTemplate(location + "/" + newName->name);
+    if (!original) return nullptr;
+    GameObject* part = GameObject::Instantiate(*original, spawnAt, 0);
+    part->SetParent(parent, true);
+    part->name = newName->name;
+    part->tag = tag;
+    return part;
+  }
+  if (!category.spriteObject) {
+    engine::Log::Error("The catalogue of \"" + location + "\" has no generic part; nothing is spawned.");
+    return nullptr;
+  }
+  GameObject* part = GameObject::Instantiate(*category.spriteObject, spawnAt, 0);
+  auto* renderer = part->GetComponent<engine::SpriteRenderer>();
+  auto* collider = part->AddComponent<engine::PolygonCollider2D>();
+  if (renderer) {
+    renderer->sprite = engine::Sprite::Load(location + "/" + newName->name);
+    renderer->sortingOrder = layer;
+  }
+  part->SetParent(parent, true);
+  part->name = newName->name;
+  part->tag = tag;
+  // The touch area follows the drawn outline: one path per physics shape.
+  const auto& shapes = renderer && renderer->sprite ? renderer->sprite->PhysicsShape() : std::vector<engine::Path2D>{};
+  collider->SetPathCount(static_cast<int>(shapes.size()));
+  std::vector<engine::Vector2> points;
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    points.clear();
+    points.assign(shapes[i].begin(), shapes[i].end());
+    collider->SetPath(static_cast<int>(i), points);
+  }
+  return part;
+}
+
+}  // namespace game
+
+ZV_REGISTER_COMPONENT(game::Instantiator)

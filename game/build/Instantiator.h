@@ -1,0 +1,37 @@
+// Makes things from catalogue data: the picture buttons of a selection panel,
+// the swatches of the colour panel, and the parts spawned into the building.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Core.h"
+#include "game/build/Catalogue.h"
+
+namespace game {
+
+class Subscriber;
+
+class Instantiator final : public engine::Component {
+  ZV_COMPONENT(Instantiator)
+ public:
+  static inline engine::Ref<Instantiator> Instance;
+
+  void Awake() override { Instance = this; }
+
+  /// One picture button per catalogue entry, in catalogue order, under `parent`.
+  void CreateSelection(const CategoryObjectData& categoryData, const engine::GameObject* categoryButton,
+                       engine::GameObject* parent, bool isSingle);
+  /// One swatch per palette colour; the white swatch gets `markerTemplate`.
+  void CreateColorSelection(const ColorObjectData& categoryData, engine::GameObject* parent,
+                            const engine::GameObject* markerTemplate);
+  /// Spawns the part pictured by `newName` (the pressed button's picture holder).
+  engine::GameObject* CreateObjectFromSelection(Subscriber* subscriber, const CategoryObjectData& category,
+                                                const std::string& location, engine::GameObject* parent,
+                                                engine::GameObject* newName, const std::string& tag, int layer,
+                                                bool isTemplate, bool isProp, float zPos);
+
+  /// True when the colour is white to within float noise.
+  static bool IsWhite(engine::Color c);
+};
+
+}  // namespace game

@@ -1,0 +1,3 @@
+#include "game/build/Linker.h"
+
+ZV_REGISTER_COMPONENT(game::Linker)

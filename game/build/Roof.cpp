@@ -1,0 +1,3 @@
+#include "game/build/Roof.h"
+
+ZV_REGISTER_COMPONENT(game::Roof)

@@ -1,0 +1,3 @@
+#include "game/build/Wall.h"
+
+ZV_REGISTER_COMPONENT(game::Wall)

@@ -1,0 +1,3 @@
+#include "game/build/Window.h"
+
+ZV_REGISTER_COMPONENT(game::Window)

@@ -1,0 +1,34 @@
+#include "game/manipulation/Draggable.h"
+
+#include "engine/tween/Tween.h"
+#include "game/build/Subscriber.h"
+
+namespace game {
+
+Subscriber* Draggable::ColourPicker() const { return colourPicker_.Get(); }
+void Draggable::SetColourPicker(Subscriber* subscriber) { colourPicker_ = subscriber; }
+
+void Draggable::Awake() { colourPicker_ = engine::World::Current().FindObjectOfType<Subscriber>(); }
+
+void Draggable::OnEnable() {
+  picker = engine::World::Current().FindWithTag(pick);
+  // A part that pops in again while its last pop-in still plays would keep the swung size.
+  FinishPopIn();
+  popIn_.tween = engine::PunchScale(Owner(), kPopPunch, kPopSeconds, kPopVibrato, kPopElasticity);
+}
+
+void Draggable::FinishPopIn() {
+  if (popIn_.tween) popIn_.tween->Complete();
+  popIn_.tween.reset();
+}
+
+void Draggable::OnDestroy() {
+  // Erasing a part also takes away the marker of the picture it came from.
+  if (picker) engine::GameObject::Destroy(picker.Get());
+}
+
+void Draggable::Reflect(engine::Reflector& r) { r.Field("picker", picker); }
+
+}  // namespace game
+
+ZV_REGISTER_COMPONENT(game::Draggable)

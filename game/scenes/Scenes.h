@@ -1,0 +1,20 @@
+// The game's scenes, assembled from the content in assets/.
+#pragma once
+
+#include <string>
+
+namespace game {
+
+inline constexpr const char* kBuildScene = "Build";
+
+/// Makes every scene of the game known to the engine (once).
+void RegisterScenes();
+/// The scene the game opens with.
+std::string FirstSceneName();
+
+/// Registers the code-made templates the catalogues name ("Templates/...").
+void RegisterBuildTemplates();
+/// Assembles the build scene.
+void BuildBuildScene();
+
+}  // namespace game

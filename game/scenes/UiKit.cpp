@@ -1,0 +1,145 @@
+#include "game/scenes/UiKit.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+
+namespace game::uikit {
+
+using engine::GameObject;
+using engine::Vector2;
+
+GameObject* Element(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size,
+                    Vector2 pivot) {
+  GameObject* o = GameObject::Create(name, parent);
+  o->AddComponent<engine::RectTransform>()->Place(anchor, position, size, pivot);
+  return o;
+}
+
+GameObject* Fill(const std::string& name, GameObject* parent, float inset) {
+  GameObject* o = GameObject::Create(name, parent);
+  o->AddComponent<engine::RectTransform>()->Stretch(inset);
+  return o;
+}
+
+engine::RectTransform* RectOf(GameObject* o) { return o ? o->GetComponent<engine::RectTransform>() : nullptr; }
+
+engine::ui::Image* Panel(GameObject* o, engine::Color color, float radius) {
+  // A soft shadow a little below the panel gives it weight without a hard line.
+  GameObject* shadow = Fill("Shadow", o, 0);
+  RectOf(shadow)->anchoredPosition = {0, -5};
+  auto* s = shadow->AddComponent<engine::ui::Image>();
+  s->color = kShadow;
+  s->cornerRadius = radius;
+  s->raycastTarget = false;
+  GameObject* face = Fill("Face", o, 0);
+  auto* f = face->AddComponent<engine::ui::Image>();
+  f->color = color;
+  f->cornerRadius = radius;
+  f->raycastTarget = false;
+  // The panel itself catches touches so they never fall through to the building.
+  auto* hit = o->AddComponent<engine::ui::Image>();
+  hit->color = engine::Color::Clear();
+  return f;
+}
+
+engine::ui::Image* Icon(GameObject* parent, const std::string& picture, float inset) {
+  GameObject* o = Fill("Icon", parent, inset);
+  auto* image = o->AddComponent<engine::ui::Image>();
+  image->SetSprite("UI/" + picture);
+  image->preserveAspect = true;
+  image->raycastTarget = false;
+  return image;
+}
+
+namespace {
+
+void RoundFace(GameObject* o, engine::Color color) {
+  GameObject* shadow = Fill("Shadow", o, 2);
+  RectOf(shadow)->anchoredPosition = {0, -4};
+  auto* s = shadow->AddComponent<engine::ui::Image>();
+  s->color = kShadow;
+  s->cornerRadius = 999;
+  s->raycastTarget = false;
+  auto* face = o->AddComponent<engine::ui::Image>();
+  face->color = color;
+  face->cornerRadius = 999;
+}
+
+}  // namespace
+
+engine::ui::Button* IconButton(const std::string& name, GameObject* parent, const std::string& picture,
+                               Vector2 anchor, Vector2 position, float size) {
+  GameObject* o = Element(name, parent, anchor, position, {size, size});
+  RoundFace(o, {1, 1, 1, 1});
+  Icon(o, picture, size * 0.06f);
+  return o->AddComponent<engine::ui::Button>();
+}
+
+engine::ui::Toggle* IconToggle(const std::string& name, GameObject* parent, const std::string& picture,
+                               Vector2 anchor, Vector2 position, float size, engine::ui::ToggleGroup* group) {
+  GameObject* o = Element(name, parent, anchor, position, {size, size});
+  RoundFace(o, {1, 1, 1, 1});
+  GameObject* ring = Fill("On", o, -5);
+  auto* glow = ring->AddComponent<engine::ui::Image>();
+  glow->color = kSun;
+  glow->cornerRadius = 999;
+  glow->raycastTarget = false;
+  ring->SetSiblingIndex(0);
+  Icon(o, picture, size * 0.06f);
+  auto* toggle = o->AddComponent<engine::ui::Toggle>();
+  toggle->graphic = glow;
+  if (group) toggle->SetGroup(group);
+  toggle->SetIsOnWithoutNotify(false);
+  return toggle;
+}
+
+engine::ui::Slider* Slider(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
+                           Vector2 size, float min, float max, float value) {
+  GameObject* o = Element(name, parent, anchor, position, size);
+  GameObject* track = Element("Track", o, {0.5f, 0.5f}, {0, 0}, {size.x, size.y * 0.36f});
+  auto* t = track->AddComponent<engine::ui::Image>();
+  t->color = kCreamEdge;
+  t->cornerRadius = 999;
+  GameObject* fillArea = Element("Fill Area", o, {0.5f, 0.5f}, {0, 0}, {size.x, size.y * 0.36f});
+  GameObject* fill = GameObject::Create("Fill", fillArea);
+  auto* fillRect = fill->AddComponent<engine::RectTransform>();
+  fillRect->Stretch(0);
+  auto* f = fill->AddComponent<engine::ui::Image>();
+  f->color = kSky;
+  f->cornerRadius = 999;
+  f->raycastTarget = false;
+  GameObject* handleArea = Fill("Handle Area", o, 0);
+  GameObject* handle = Element("Handle", handleArea, {0, 0.5f}, {0, 0}, {size.y, size.y});
+  RoundFace(handle, {1, 1, 1, 1});
+  GameObject* dot = Fill("Dot", handle, size.y * 0.28f);
+  auto* d = dot->AddComponent<engine::ui::Image>();
+  d->color = kSky;
+  d->cornerRadius = 999;
+  d->raycastTarget = false;
+  auto* slider = o->AddComponent<engine::ui::Slider>();
+  slider->minValue = min;
+  slider->maxValue = max;
+  slider->fillRect = fillRect;
+  slider->handleRect = RectOf(handle);
+  slider->SetValueWithoutNotify(value);
+  return slider;
+}
+
+engine::ui::Text* Label(const std::string& name, GameObject* parent, const std::string& text, float size,
+                        engine::Color color) {
+  GameObject* o = Fill(name, parent, 0);
+  auto* label = o->AddComponent<engine::ui::Text>();
+  label->text = text;
+  label->fontSize = size;
+  label->color = color;
+  label->alignment = engine::ui::TextAnchor::MiddleCenter;
+  label->raycastTarget = false;
+  return label;
+}
+
+}  // namespace game::uikit

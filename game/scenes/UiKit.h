@@ -1,0 +1,55 @@
+// The game's look for interface pieces: soft cream panels, round icon buttons
+// and toggles, chunky sliders. Scene assembly builds its screens from these.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Core.h"
+
+namespace engine {
+class RectTransform;
+namespace ui {
+class Button;
+class Image;
+class Slider;
+class Text;
+class Toggle;
+class ToggleGroup;
+}  // namespace ui
+}  // namespace engine
+
+namespace game::uikit {
+
+inline constexpr engine::Color kCream{1.f, 0.973f, 0.925f, 0.97f};
+inline constexpr engine::Color kCreamEdge{0.91f, 0.84f, 0.73f, 1.f};
+inline constexpr engine::Color kSky{0.36f, 0.72f, 0.96f, 1.f};
+inline constexpr engine::Color kSun{1.f, 0.84f, 0.31f, 1.f};
+inline constexpr engine::Color kInk{0.33f, 0.27f, 0.36f, 1.f};
+inline constexpr engine::Color kShadow{0.25f, 0.2f, 0.3f, 0.18f};
+
+/// An element under `parent` with one anchor point, a pivot and a size.
+engine::GameObject* Element(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor,
+                            engine::Vector2 position, engine::Vector2 size, engine::Vector2 pivot = {0.5f, 0.5f});
+/// An element filling its parent, inset on every side.
+engine::GameObject* Fill(const std::string& name, engine::GameObject* parent, float inset = 0);
+engine::RectTransform* RectOf(engine::GameObject* o);
+
+/// A rounded flat panel with a soft drop shadow.
+engine::ui::Image* Panel(engine::GameObject* o, engine::Color color = kCream, float radius = 22);
+/// A picture from assets/UI that keeps its shape and ignores touches.
+engine::ui::Image* Icon(engine::GameObject* parent, const std::string& picture, float inset = 8);
+
+/// A round button showing an icon.
+engine::ui::Button* IconButton(const std::string& name, engine::GameObject* parent, const std::string& picture,
+                               engine::Vector2 anchor, engine::Vector2 position, float size = 72);
+/// A round toggle showing an icon; a sunny ring shows while it is on.
+engine::ui::Toggle* IconToggle(const std::string& name, engine::GameObject* parent, const std::string& picture,
+                               engine::Vector2 anchor, engine::Vector2 position, float size = 72,
+                               engine::ui::ToggleGroup* group = nullptr);
+/// A chunky horizontal slider.
+engine::ui::Slider* Slider(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor,
+                           engine::Vector2 position, engine::Vector2 size, float min, float max, float value);
+engine::ui::Text* Label(const std::string& name, engine::GameObject* parent, const std::string& text, float size,
+                        engine::Color color = kInk);
+
+}  // namespace game::uikit

@@ -1,0 +1,76 @@
+// The automation tool itself: errors, repeatability, and the dump's shape.
+#include <fstream>
+#include <iterator>
+
+#include "ScenarioRunner.h"
+
+using scenario::Play;
+
+TEST(Automation, ScriptErrorsGiveStatusTwoWithTheirLine) {
+  struct Case {
+    const char* script;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"frames 2\njump 3,4\n", "script line 2: unknown command \"jump\""},
+      {"# a comment\n\ntap 12;40\n", "script line 3: tap needs one point"},
+      {"frames 1\nclick \"No Such Button\"\n", "script line 2: no UI element is found at \"No Such Button\""},
+      {"tap obj:/Nowhere/Part\n", "script line 1: no object is found at \"/Nowhere/Part\""},
+      {"drag 1,1\n", "script line 1: drag needs two points"},
+      {"click \"open quote\n", "script line 1: a double quote is not closed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    auto run = Play(c.script);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+  }
+}
+
+TEST(Automation, SameScriptAndSeedGiveTheSameDumpAndPicture) {
+  const std::string script =
+      "frames 5\n"
+      "click \"Build Toggle\"\n"
+      "wait 0.5\n"
+      "click \"Grid/Bungalow Base\"\n"
+      "drag 1500,500 1400,600 6\n"
+      "doubletap 960,540\n"
+      "wait 0.3\n"
+      "screenshot shot.png\n"
+      "dump dump.json\n";
+  auto first = Play(script, {"--seed", "7"});
+  auto second = Play(script, {"--seed", "7"});
+  ASSERT_EQ(first.status, 0) << first.output;
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_EQ(first.Dump(), second.Dump());
+  auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string a = bytes(first.File("shot.png")), b = bytes(second.File("shot.png"));
+  EXPECT_GT(a.size(), 1000u);
+  EXPECT_EQ(a, b);
+}
+
+TEST(Automation, DumpDescribesTheSceneAndWhatHappened) {
+  auto run = Play(
+      "frames 2\n"
+      "click \"Build Toggle\"\n"
+      "wait 0.5\n"
+      "dump dump.json\n",
+      {"--pref", "tutorial=1"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  auto dump = run.Dump();
+  ASSERT_TRUE(dump.is_object());
+  EXPECT_EQ(dump["scene"], "Build");
+  EXPECT_GT(dump["frame"].get<int>(), 30);
+  for (const char* key : {"objects", "prefs", "log", "audio", "mixer", "services"}) EXPECT_TRUE(dump.contains(key)) << key;
+  EXPECT_EQ(dump["prefs"]["tutorial"], 1);
+  EXPECT_TRUE(dump["mixer"].contains("Music Volume"));
+  auto toggles = scenario::ObjectsEndingWith(dump, "Build Toggle");
+  ASSERT_EQ(toggles.size(), 1u);
+  EXPECT_EQ((*toggles[0])["ui"]["isOn"], true);
+  const auto& rect = (*toggles[0])["ui"]["rect"];
+  ASSERT_EQ(rect.size(), 4u);
+  EXPECT_GT(rect[2].get<float>(), 40.f) << "a touch target a child can hit";
+}

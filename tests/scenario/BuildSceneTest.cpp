@@ -1,0 +1,207 @@
+// The build scene played through the real game: panels, spawning, the style
+// filter, colours, sound and ads.
+#include "ScenarioRunner.h"
+
+using nlohmann::json;
+using scenario::Object;
+using scenario::ObjectsEndingWith;
+using scenario::Play;
+
+namespace {
+
+const std::string kOpenBuild = "frames 3\nclick \"Build Toggle\"\nwait 0.5\n";
+const std::vector<std::string> kTutorialDone = {"--pref", "tutorial=1"};
+
+/// The picture buttons (root objects) of the grid that holds `member`.
+std::vector<const json*> GridButtonsWith(const json& dump, const std::string& member) {
+  std::string gridPath;
+  for (auto* o : ObjectsEndingWith(dump, "Grid/" + member)) {
+    const std::string p = (*o)["path"];
+    gridPath = p.substr(0, p.size() - member.size() - 1);
+  }
+  std::vector<const json*> buttons;
+  for (auto& o : dump["objects"]) {
+    const std::string p = o["path"];
+    if (!gridPath.empty() && p.starts_with(gridPath + "/") && p.find('/', gridPath.size() + 1) == std::string::npos)
+      buttons.push_back(&o);
+  }
+  return buttons;
+}
+
+const json* Part(const json& dump, const std::string& name) {
+  for (auto& o : dump["objects"])
+    if (o["name"] == name && std::string(o["path"]).starts_with("Building/")) return &o;
+  return nullptr;
+}
+
+size_t CountParts(const json& dump, const std::string& tag) {
+  size_t n = 0;
+  for (auto& o : dump["objects"])
+    if (o["tag"] == tag && std::string(o["path"]).starts_with("Building/")) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(BuildScene, FirstPlayOffersTheTutorialBaseAndLocksTheWallPanelAfterOnePick) {
+  const std::string wall = "Bungalow_Plain_Zorvanta_20221003";
+  auto run = Play(kOpenBuild + "dump open.json\n"
+                  "click \"Grid/Bungalow Base\"\nframes 2\n"
+                  "click \"Wall Toggle\"\nframes 2\n"
+                  "dump walls.json\n"
+                  "click \"Grid/" + wall + "\"\nframes 2\n"
+                  "dump spawned.json\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+
+  auto open = run.Dump("open.json");
+  auto bases = GridButtonsWith(open, "Bungalow Base");
+  ASSERT_EQ(bases.size(), 1u) << "the tutorial's base catalogue holds only the bungalow";
+  EXPECT_EQ((*bases[0])["activeInHierarchy"], true);
+  for (const char* toggle : {"Base Toggle", "Wall Toggle", "Garden Toggle"})
+    EXPECT_EQ((*ObjectsEndingWith(open, toggle)[0])["ui"]["isOn"], false) << toggle;
+
+  auto walls = run.Dump("walls.json");
+  const json* base = Part(walls, "Bungalow Base");
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ((*base)["tag"], "Base");
+  EXPECT_EQ((*base)["position"], json::array({0.0, -3.0, -3.0}));
+  size_t shown = 0, hidden = 0;
+  for (const json* b : GridButtonsWith(walls, wall)) {
+    const std::string name = (*b)["name"];
+    const bool active = (*b)["active"];
+    EXPECT_EQ(active, name.starts_with("Bungalow")) << name;
+    (active ? shown : hidden)++;
+  }
+  EXPECT_GE(shown, 3u);
+  EXPECT_GT(hidden, 20u);
+
+  auto spawned = run.Dump("spawned.json");
+  const json* part = Part(spawned, wall);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ((*part)["tag"], "Wall");
+  EXPECT_EQ((*part)["position"], json::array({-6.0, -2.6f, -2.0}));
+  EXPECT_EQ((*part)["sprite"]["sortingOrder"], 0);
+  EXPECT_EQ(ObjectsEndingWith(spawned, "Grid/" + wall + "/" + wall + "_picker").size(), 1u);
+  for (const json* b : GridButtonsWith(spawned, wall)) {
+    if ((*b)["active"] == true) {
+      EXPECT_EQ((*b)["ui"]["interactable"], false) << (*b)["name"];
+    }
+  }
+}
+
+TEST(BuildScene, WallsReplaceAndRemoveDoorsAddAndTheBaseCatalogueIsComplete) {
+  const std::string plain = "Bungalow_Plain_Zorvanta_20221003", brick = "Bungalow_Brick_Zorvanta_20221003";
+  auto run = Play(kOpenBuild + "dump open.json\n"
+                  "click \"Grid/Bungalow Base\"\nframes 2\n"
+                  "click \"Wall Toggle\"\nframes 2\n"
+                  "click \"Grid/" + plain + "\"\nframes 2\n"
+                  "click \"Grid/" + brick + "\"\nframes 2\n"
+                  "dump replaced.json\n"
+                  "click \"Grid/" + brick + "\"\nframes 2\n"
+                  "dump removed.json\n"
+                  "click \"Door Toggle\"\nframes 2\n"
+                  "click \"Grid/Door_Rectangle_Plain_1\"\nframes 2\n"
+                  "click \"Grid/Door_Rectangle_Plain_1\"\nframes 2\n"
+                  "click \"Grid/Door_Rectangle_Plain_1\"\nframes 2\n"
+                  "dump doors.json\n",
+                  kTutorialDone);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(GridButtonsWith(run.Dump("open.json"), "Bungalow Base").size(), 9u);
+
+  auto replaced = run.Dump("replaced.json");
+  EXPECT_EQ(CountParts(replaced, "Wall"), 1u);
+  EXPECT_NE(Part(replaced, brick), nullptr);
+  EXPECT_EQ(ObjectsEndingWith(replaced, plain + "_picker").size(), 0u);
+  EXPECT_EQ(ObjectsEndingWith(replaced, brick + "_picker").size(), 1u);
+
+  auto removed = run.Dump("removed.json");
+  EXPECT_EQ(CountParts(removed, "Wall"), 0u);
+  EXPECT_EQ(ObjectsEndingWith(removed, "_picker").size(), 0u);
+
+  auto doors = run.Dump("doors.json");
+  EXPECT_EQ(CountParts(doors, "Door"), 3u);
+  EXPECT_EQ(ObjectsEndingWith(doors, "Door_Rectangle_Plain_1_picker").size(), 0u);
+  for (auto& o : doors["objects"]) {
+    if (o["tag"] == "Door") {
+      EXPECT_EQ(o["position"], json::array({5.5, -1.6f, -5.0}));
+    }
+  }
+}
+
+TEST(BuildScene, ColourModeShowsThePaletteAndAPickMovesTheMarkerAndEndsErasing) {
+  auto run = Play(
+      "frames 3\n"
+      "click \"Erase Toggle\"\nframes 2\n"
+      "click \"Colour Toggle\"\nwait 0.6\n"
+      "click \"Erase Toggle\"\nframes 2\n"
+      "dump palette.json\n"
+      "tap ui:/Interface/Main UI/Build Panel/Scroll/Grid/Swatch\nframes 2\n"
+      "dump picked.json\n",
+      kTutorialDone);
+  ASSERT_EQ(run.status, 0) << run.output;
+  auto palette = run.Dump("palette.json");
+  size_t swatches = 0;
+  for (auto& o : palette["objects"])
+    if (o["name"] == "Swatch" && o["activeInHierarchy"] == true) ++swatches;
+  EXPECT_GE(swatches, 16u);
+  EXPECT_EQ((*ObjectsEndingWith(palette, "Erase Toggle")[0])["ui"]["isOn"], true);
+  for (const char* toggle : {"Base Toggle", "Wall Toggle"})
+    EXPECT_EQ((*ObjectsEndingWith(palette, toggle)[0])["ui"]["interactable"], false) << toggle;
+
+  auto picked = run.Dump("picked.json");
+  EXPECT_EQ((*ObjectsEndingWith(picked, "Erase Toggle")[0])["ui"]["isOn"], false);
+  size_t markers = 0;
+  for (auto& o : picked["objects"])
+    if (o["tag"] == "Picker" && o["activeInHierarchy"] == true) ++markers;
+  EXPECT_EQ(markers, 1u);
+  bool colourSound = false;
+  for (auto& a : picked["audio"]) colourSound = colourSound || a["clip"] == "Colour";
+  EXPECT_TRUE(colourSound);
+}
+
+TEST(BuildScene, AModeChangePlaysTheButtonSoundTwiceAndEffectsDuckTheMusic) {
+  auto run = Play(
+      "frames 3\n"
+      "dump before.json\n"
+      "click \"Build Toggle\"\n"
+      "dump pressed.json\n"
+      "wait 0.02\n"
+      "dump ducked.json\n"
+      "wait 1.5\n"
+      "dump after.json\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  auto count = [](const json& dump) {
+    size_t n = 0;
+    for (auto& a : dump["audio"]) n += a["clip"] == "Button";
+    return n;
+  };
+  const size_t before = count(run.Dump("before.json"));
+  // The mode change, then the base panel shown when the slide completes.
+  EXPECT_EQ(count(run.Dump("pressed.json")) - before, 2u);
+  EXPECT_NEAR(run.Dump("ducked.json")["mixer"]["Music Volume"].get<float>(), -10.f, 0.5f);
+  EXPECT_NEAR(run.Dump("after.json")["mixer"]["Music Volume"].get<float>(), 0.f, 1e-3f);
+  bool music = false;
+  for (auto& a : run.Dump("after.json")["audio"]) music = music || (a["clip"] == "BuildLoop" && a["loop"] == true);
+  EXPECT_TRUE(music);
+}
+
+TEST(BuildScene, OfflineBothAdLoadsFailAndNoAdShows) {
+  auto run = Play("wait 2\ndump dump.json\n", {"--offline"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  auto dump = run.Dump();
+  EXPECT_EQ(scenario::LogCount(dump, "HandleFailedToReceiveAd event received with message: "), 2u);
+  for (auto& s : dump["services"]) {
+    const std::string details = s["details"];
+    EXPECT_EQ(details.find("shown"), std::string::npos) << details;
+  }
+}
+
+TEST(BuildScene, OnlineTheBannerShowsInTheBuildScene) {
+  auto run = Play("wait 2\ndump dump.json\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  auto dump = run.Dump();
+  EXPECT_EQ(scenario::LogCount(dump, "HandleFailedToReceiveAd"), 0u);
+  size_t loaded = 0;
+  for (auto& s : dump["services"]) loaded += std::string(s["details"]).find("loaded") != std::string::npos;
+  EXPECT_GE(loaded, 2u);
+}

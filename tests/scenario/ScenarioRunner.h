@@ -1,0 +1,93 @@
+// Plays a script through the real zorvanta program, headless, in its own
+// folders, and reads back what it wrote.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "nlohmann/json.hpp"
+
+namespace scenario {
+
+struct Run {
+  int status = -1;
+  std::string output;  // stdout and stderr together
+  std::string dir;     // the play-through's folder (data/, cache/, config/, files the script wrote)
+  nlohmann::json Dump(const std::string& name = "dump.json") const {
+    std::ifstream in(dir + "/" + name);
+    if (!in) return nullptr;
+    return nlohmann::json::parse(in, nullptr, false);
+  }
+  std::string File(const std::string& name) const { return dir + "/" + name; }
+};
+
+inline std::string FreshDir(const std::string& label) {
+  static int counter = 0;
+  auto dir = std::filesystem::temp_directory_path() /
+             ("zorvanta-scenario-" + label + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+inline std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+/// Runs `script` (its file names are relative to the run's folder) with extra
+/// command-line words; keeps the folder of an earlier run when `reuse` is given.
+inline Run Play(const std::string& script, const std::vector<std::string>& args = {}, const std::string& reuse = "") {
+  Run run;
+  run.dir = reuse.empty() ? FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name()) : reuse;
+  const std::string scriptPath = run.dir + "/play.script";
+  std::ofstream(scriptPath) << script;
+  std::string cmd = "cd " + Quote(run.dir) + " && SDL_AUDIODRIVER=dummy " + Quote(ZORVANTA_BINARY) +
+                    " --headless --script play.script --data-dir data --cache-dir cache --config-dir config";
+  for (auto& a : args) cmd += " " + Quote(a);
+  cmd += " 2>&1";
+  FILE* pipe = ::popen(cmd.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+  const int raw = ::pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+/// The dump's object at `path` (exact), or null.
+inline const nlohmann::json* Object(const nlohmann::json& dump, const std::string& path) {
+  for (auto& o : dump["objects"])
+    if (o["path"] == path) return &o;
+  return nullptr;
+}
+
+/// Every dump object whose path ends with `suffix`.
+inline std::vector<const nlohmann::json*> ObjectsEndingWith(const nlohmann::json& dump, const std::string& suffix) {
+  std::vector<const nlohmann::json*> out;
+  for (auto& o : dump["objects"]) {
+    const std::string p = o["path"];
+    if (p == suffix || (p.size() > suffix.size() && p.ends_with("/" + suffix))) out.push_back(&o);
+  }
+  return out;
+}
+
+/// How many log lines contain `text`.
+inline size_t LogCount(const nlohmann::json& dump, const std::string& text) {
+  size_t count = 0;
+  for (auto& line : dump["log"])
+    if (line["text"].get<std::string>().find(text) != std::string::npos) ++count;
+  return count;
+}
+
+}  // namespace scenario
