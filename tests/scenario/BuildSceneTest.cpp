@@ -1,5 +1,7 @@
 // The build scene played through the real game: panels, spawning, the style
 // filter, colours, sound and ads.
+#include <cstdint>
+
 #include "ScenarioRunner.h"
 
 using nlohmann::json;
@@ -12,20 +14,25 @@ namespace {
 const std::string kOpenBuild = "frames 3\nclick \"Build Toggle\"\nwait 0.5\n";
 const std::vector<std::string> kTutorialDone = {"--pref", "tutorial=1"};
 
-/// The picture buttons (root objects) of the grid that holds `member`.
+/// The picture buttons (root objects) of the panel that holds `member`. Every
+/// panel is called "Grid", so the panel is told apart by its place in the dump.
 std::vector<const json*> GridButtonsWith(const json& dump, const std::string& member) {
   std::string gridPath;
   for (auto* o : ObjectsEndingWith(dump, "Grid/" + member)) {
     const std::string p = (*o)["path"];
     gridPath = p.substr(0, p.size() - member.size() - 1);
   }
-  std::vector<const json*> buttons;
+  std::vector<std::vector<const json*>> panels;
+  size_t found = SIZE_MAX;
   for (auto& o : dump["objects"]) {
     const std::string p = o["path"];
-    if (!gridPath.empty() && p.starts_with(gridPath + "/") && p.find('/', gridPath.size() + 1) == std::string::npos)
-      buttons.push_back(&o);
+    if (p == gridPath) panels.emplace_back();
+    if (panels.empty() || !p.starts_with(gridPath + "/") || p.find('/', gridPath.size() + 1) != std::string::npos)
+      continue;
+    panels.back().push_back(&o);
+    if (o["name"] == member) found = panels.size() - 1;
   }
-  return buttons;
+  return found == SIZE_MAX ? std::vector<const json*>{} : panels[found];
 }
 
 const json* Part(const json& dump, const std::string& name) {
@@ -135,7 +142,7 @@ TEST(BuildScene, ColourModeShowsThePaletteAndAPickMovesTheMarkerAndEndsErasing) 
       "click \"Colour Toggle\"\nwait 0.6\n"
       "click \"Erase Toggle\"\nframes 2\n"
       "dump palette.json\n"
-      "tap ui:/Interface/Main UI/Build Panel/Scroll/Grid/Swatch\nframes 2\n"
+      "click Swatch\nframes 2\n"
       "dump picked.json\n",
       kTutorialDone);
   ASSERT_EQ(run.status, 0) << run.output;
@@ -155,7 +162,7 @@ TEST(BuildScene, ColourModeShowsThePaletteAndAPickMovesTheMarkerAndEndsErasing) 
     if (o["tag"] == "Picker" && o["activeInHierarchy"] == true) ++markers;
   EXPECT_EQ(markers, 1u);
   bool colourSound = false;
-  for (auto& a : picked["audio"]) colourSound = colourSound || a["clip"] == "Colour";
+  for (auto& a : picked["audio"]) colourSound = colourSound || a["clip"] == "Sounds/Colour";
   EXPECT_TRUE(colourSound);
 }
 
@@ -165,23 +172,23 @@ TEST(BuildScene, AModeChangePlaysTheButtonSoundTwiceAndEffectsDuckTheMusic) {
       "dump before.json\n"
       "click \"Build Toggle\"\n"
       "dump pressed.json\n"
-      "wait 0.02\n"
-      "dump ducked.json\n"
       "wait 1.5\n"
       "dump after.json\n");
   ASSERT_EQ(run.status, 0) << run.output;
   auto count = [](const json& dump) {
     size_t n = 0;
-    for (auto& a : dump["audio"]) n += a["clip"] == "Button";
+    for (auto& a : dump["audio"]) n += a["clip"] == "Sounds/Button";
     return n;
   };
   const size_t before = count(run.Dump("before.json"));
   // The mode change, then the base panel shown when the slide completes.
   EXPECT_EQ(count(run.Dump("pressed.json")) - before, 2u);
-  EXPECT_NEAR(run.Dump("ducked.json")["mixer"]["Music Volume"].get<float>(), -10.f, 0.5f);
+  // The effect dips the music 10 dB within its first frame and brings it back.
+  EXPECT_NEAR(run.Dump("pressed.json")["mixer"]["Music Volume"].get<float>(), -10.f, 0.5f);
   EXPECT_NEAR(run.Dump("after.json")["mixer"]["Music Volume"].get<float>(), 0.f, 1e-3f);
   bool music = false;
-  for (auto& a : run.Dump("after.json")["audio"]) music = music || (a["clip"] == "BuildLoop" && a["loop"] == true);
+  const json after = run.Dump("after.json");
+  for (auto& a : after["audio"]) music = music || (a["clip"] == "Music/BuildLoop" && a["loop"] == true);
   EXPECT_TRUE(music);
 }
 
