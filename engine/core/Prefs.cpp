@@ -106,19 +106,23 @@ void Prefs::Open(const std::string& folder) {
   if (!text) return SetBad(path, "cannot be read");
   auto doc = ParseUntrustedJson(*text, path, 1u << 20, 8);
   if (!doc || !doc->is_object()) return SetBad(path, "is damaged");
-  // {"key": {"int": 1}} | {"float": 0.5} | {"string": "x"}
+  // {"key": {"int": 1}} | {"float": 0.5} | {"string": "x"}; all or nothing.
+  std::map<std::string, Prefs::Value> values;
   for (auto& [key, entry] : doc->items()) {
     if (!entry.is_object() || entry.size() != 1) return SetBad(path, "is damaged");
-    const auto& [type, value] = *entry.items().begin();
+    const auto it = entry.begin();
+    const std::string type = it.key();
+    const auto& value = it.value();
     if (type == "int" && value.is_number_integer())
-      s.values[key] = value.get<int>();
+      values[key] = value.get<int>();
     else if (type == "float" && value.is_number())
-      s.values[key] = value.get<float>();
+      values[key] = value.get<float>();
     else if (type == "string" && value.is_string())
-      s.values[key] = value.get<std::string>();
+      values[key] = value.get<std::string>();
     else
       return SetBad(path, "is damaged");
   }
+  s.values = std::move(values);
 }
 
 bool Prefs::Save() {
