@@ -56,6 +56,15 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateWindow(const std::string
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   // The mouse stays a mouse (it is made the first finger by us, once).
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // A window larger than the desk it opens on is shrunk to fit, keeping its shape.
+  if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    const float fit = std::min(0.92f * static_cast<float>(usable.w) / static_cast<float>(width),
+                               0.92f * static_cast<float>(usable.h) / static_cast<float>(height));
+    if (fit < 1.f) {
+      width = static_cast<int>(static_cast<float>(width) * fit);
+      height = static_cast<int>(static_cast<float>(height) * fit);
+    }
+  }
   auto device = std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice());
   device->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

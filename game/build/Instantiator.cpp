@@ -40,8 +40,11 @@ void Instantiator::CreateColorSelection(const ColorObjectData& categoryData, Gam
     engine::Log::Error("The colour panel has no swatch template; it stays empty.");
     return;
   }
+  int number = 0;
   for (const Colors& entry : categoryData.objectColour) {
     GameObject* copy = GameObject::Instantiate(*categoryData.colorButton, parent);
+    // Numbered in panel order, so a script or a tester can name one.
+    copy->name = "Swatch " + std::to_string(++number);
     GameObject* swatch = copy->Child(0);
     auto* image = swatch ? swatch->GetComponent<engine::ui::Image>() : nullptr;
     if (!image) continue;

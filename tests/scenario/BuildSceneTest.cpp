@@ -142,14 +142,14 @@ TEST(BuildScene, ColourModeShowsThePaletteAndAPickMovesTheMarkerAndEndsErasing) 
       "click \"Colour Toggle\"\nwait 0.6\n"
       "click \"Erase Toggle\"\nframes 2\n"
       "dump palette.json\n"
-      "click Swatch\nframes 2\n"
+      "click \"Swatch 1\"\nframes 2\n"
       "dump picked.json\n",
       kTutorialDone);
   ASSERT_EQ(run.status, 0) << run.output;
   auto palette = run.Dump("palette.json");
   size_t swatches = 0;
   for (auto& o : palette["objects"])
-    if (o["name"] == "Swatch" && o["activeInHierarchy"] == true) ++swatches;
+    if (std::string(o["name"]).starts_with("Swatch ") && o["activeInHierarchy"] == true) ++swatches;
   EXPECT_GE(swatches, 16u);
   EXPECT_EQ((*ObjectsEndingWith(palette, "Erase Toggle")[0])["ui"]["isOn"], true);
   for (const char* toggle : {"Base Toggle", "Wall Toggle"})

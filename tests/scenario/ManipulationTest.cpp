@@ -119,18 +119,8 @@ TEST(Manipulation, OnlyAMovingFingerCarriesAPartAndUiDropsIt) {
 
 TEST(Manipulation, ADoubleTapPaintsThePartAndItsColouredChildOverOneSecond) {
   const std::string colourMode = kOpen + Pick("Door", "Door_Candy_1") + "click \"Colour Toggle\"\nwait 0.6\n";
-  // Where the palette's second swatch (a warm red) is on screen.
-  auto look = Play(colourMode + "dump palette.json\n", kTutorialDone);
-  ASSERT_EQ(look.status, 0) << look.output;
-  std::vector<const json*> swatches = ObjectsEndingWith(look.Dump("palette.json"), "Grid/Swatch");
-  const json palette = look.Dump("palette.json");
-  swatches = ObjectsEndingWith(palette, "Grid/Swatch");
-  ASSERT_GE(swatches.size(), 2u);
-  const auto& r = (*swatches[1])["ui"]["rect"];
-  const std::string red = std::to_string(r[0].get<float>() + r[2].get<float>() / 2) + "," +
-                          std::to_string(r[1].get<float>() + r[3].get<float>() / 2);
+  auto run = Play(colourMode + "click \"Swatch 2\"\nframes 1\n" +  // a warm red
 
-  auto run = Play(colourMode + "tap " + red + "\nframes 1\n" +
                       "doubletap world:5.5,-1.6\nwait 0.5\ndump half.json\nwait 0.7\ndump done.json\n",
                   kTutorialDone);
   ASSERT_EQ(run.status, 0) << run.output;
