@@ -1,6 +1,8 @@
 function(zorvanta_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
-    -Wno-missing-field-initializers)
+    -Wno-missing-field-initializers
+    # GCC 12 reports impossible overlaps inside std::string at -O3 (a known false positive).
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
   if(ZORVANTA_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
