@@ -20,7 +20,9 @@ usage: zorvanta [options]
 
   --headless          run without a window or sound device: fixed 1/60 s frames,
                       drawing into an offscreen picture
-  --scene NAME        the first scene (default: the main menu)
+  --scene NAME        the first scene (default: the build scene)
+  --demo render|ui    headless: show an engine test scene for 30 frames (with
+                      --screenshot, to look at what the engine draws)
   --script FILE       play a session from a script, then quit (status 2 on a
                       script error, with its line number)
   --frames N          headless without a script: run N frames, then quit
@@ -60,6 +62,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.headless = true;
     } else if (a == "--offline") {
       o.offline = true;
+    } else if (a == "--demo") {
+      auto v = need(i, a);
+      if (!v) return std::nullopt;
+      o.scene = "demo:" + *v;
+      o.headless = true;
+      if (o.frames < 0) o.frames = 30;
     } else if (a == "--scene" || a == "--script" || a == "--data-dir" || a == "--cache-dir" ||
                a == "--config-dir" || a == "--log" || a == "--screenshot") {
       auto v = need(i, a);
