@@ -2,7 +2,6 @@
 
 #include "engine/services/Ads.h"
 #include "engine/services/Services.h"
-#include "engine/services/Settings.h"
 
 namespace game {
 
@@ -24,43 +23,39 @@ void AdmobManager::OnDestroy() {
   if (interstitial) interstitial->Destroy();
 }
 
-void AdmobManager::RequestBanner() {
-  // The unit ids are per-build settings, not part of the code.
-  const std::string id = engine::Services::BannerAdUnitId();
-  bannerView = std::make_shared<engine::BannerView>(id, engine::AdSize::Banner(), engine::AdPosition::Bottom);
-  engine::Ref<AdmobManager> self(this);
-  bannerView->OnAdLoaded += [self] {
+namespace {
+
+/// Loaded, failed, opening and closed, in that order, for either kind of ad.
+template <class Ad>
+void Listen(Ad& ad, engine::Ref<AdmobManager> self, void (AdmobManager::*opening)()) {
+  ad.OnAdLoaded += [self] {
     if (self) self->HandleOnAdLoaded();
   };
-  bannerView->OnAdFailedToLoad += [self](const engine::LoadAdError& e) {
+  ad.OnAdFailedToLoad += [self](const engine::LoadAdError& e) {
     if (self) self->HandleOnAdFailedToLoad(e);
   };
-  bannerView->OnAdOpening += [self] {
-    if (self) self->HandleOnAdOpened();
+  ad.OnAdOpening += [self, opening] {
+    if (self) (self.Get()->*opening)();
   };
-  bannerView->OnAdClosed += [self] {
+  ad.OnAdClosed += [self] {
     if (self) self->HandleOnAdClosed();
   };
+}
+
+}  // namespace
+
+void AdmobManager::RequestBanner() {
+  // The unit ids are per-build settings, not part of the code.
+  bannerView = std::make_shared<engine::BannerView>(engine::Services::BannerAdUnitId(), engine::AdSize::Banner(),
+                                                    engine::AdPosition::Bottom);
+  Listen(*bannerView, this, &AdmobManager::HandleOnAdOpened);
   bannerView->LoadAd(engine::AdRequest::Builder().Build());
 }
 
 void AdmobManager::RequestInterstitial() {
-  const std::string id = engine::Services::InterstitialAdUnitId();
-  interstitial = std::make_shared<engine::InterstitialAd>(id);
+  interstitial = std::make_shared<engine::InterstitialAd>(engine::Services::InterstitialAdUnitId());
   interstitial->LoadAd(engine::AdRequest::Builder().Build());
-  engine::Ref<AdmobManager> self(this);
-  interstitial->OnAdLoaded += [self] {
-    if (self) self->HandleOnAdLoaded();
-  };
-  interstitial->OnAdFailedToLoad += [self](const engine::LoadAdError& e) {
-    if (self) self->HandleOnAdFailedToLoad(e);
-  };
-  interstitial->OnAdOpening += [self] {
-    if (self) self->HandleOnAdOpening();
-  };
-  interstitial->OnAdClosed += [self] {
-    if (self) self->HandleOnAdClosed();
-  };
+  Listen(*interstitial, this, &AdmobManager::HandleOnAdOpening);
 }
 
 void AdmobManager::ShowBannerAd() {
