@@ -28,6 +28,8 @@
 #include "game/build/SortingList.h"
 #include "game/build/Subscriber.h"
 #include "game/manipulation/DragController.h"
+#include "game/scenes/BuildScenery.h"
+#include "game/scenes/SavePanel.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/AdmobManager.h"
@@ -114,6 +116,7 @@ void BuildBuildScene() {
   auto* follow = cameraObject->AddComponent<engine::FollowCamera>();
   follow->target = building;
   follow->damping = 0.35f;
+  AddBuildScenery(building, cameraObject);
 
   // Controllers ------------------------------------------------------------------
   GameObject* controllers = GameObject::Create("Build Controller");
@@ -300,7 +303,8 @@ void BuildBuildScene() {
   OnClick(close, [settingsRef] {
     if (settingsRef) settingsRef->SetActive(false);
   });
-  OnClick(subscriber->saveButton.Get(), [] { engine::Log::Info("Saving buildings comes with the save slots."); });
+  // Last among the canvas's children, so the save panel draws over everything.
+  BuildSavePanel(canvas, subscriber->saveButton.Get());
 }
 
 }  // namespace game

@@ -1,0 +1,181 @@
+#include "game/persistence/SaveBuilding.h"
+
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+
+ZV_REGISTER_COMPONENT(game::SaveBuilding)
+
+namespace game {
+namespace {
+
+void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
+  if (o) o->SetActive(shown);
+}
+
+}  // namespace
+
+void SaveBuilding::Reflect(engine::Reflector& r) {
+  r.Field("isOverwrite", isOverwrite);
+  r.Field("savePanel", savePanel);
+  r.Field("savingPanel", savingPanel);
+  r.Field("info", info);
+  r.Field("parent", parent);
+  r.Field("buttonOverwrite", buttonOverwrite);
+  r.Field("infoText", infoText);
+  r.Field("toggleGroup", toggleGroup);
+}
+
+void SaveBuilding::Start() {
+  if (!parent) parent = engine::World::Current().FindWithTag("GameScene");
+}
+
+void SaveBuilding::OnDisable() {
+  // Deactivation stops the running routine, so no run is in progress any more.
+  saving_ = false;
+}
+
+void SaveBuilding::Save() { StartSave(); }
+
+void SaveBuilding::BuildingName() { StartSave(); }
+
+void SaveBuilding::StartSave() {
+  if (saving_) {
+    engine::Log::Info("A save is already in progress.");
+    return;
+  }
+  if (!parent) {
+    engine::Log::Info("There is no building area to save.");
+    return;
+  }
+  if (parent->ChildCount() == 0) {
+    ShowInfo(kEmptyText, false);
+    return;
+  }
+  engine::ui::Toggle* slot = GetSelectedToggle();
+  if (!slot) {
+    engine::Log::Info("No save slot is chosen.");
+    return;
+  }
+  StartRoutine(SaveAsync(slot->Owner()->name));
+}
+
+void SaveBuilding::FileOverwrite() {
+  isOverwrite = true;
+  SetShown(info, false);
+  if (saving_) return;
+  if (engine::ui::Toggle* slot = GetSelectedToggle()) StartRoutine(SaveAsync(slot->Owner()->name));
+}
+
+void SaveBuilding::FileOverwriteClose() { isOverwrite = false; }
+
+engine::ui::Toggle* SaveBuilding::GetSelectedToggle() const {
+  if (!toggleGroup) return nullptr;
+  for (engine::ui::Toggle* t : toggleGroup->Owner()->GetComponentsInChildren<engine::ui::Toggle>())
+    if (t->Owner()->ActiveInHierarchy() && t->IsOn()) return t;
+  return nullptr;
+}
+
+engine::Routine SaveBuilding::SaveAsync(std::string nameOfToggle) {
+  if (!IsSafeSlotName(nameOfToggle)) {
+    engine::Log::Info("The save slot name \"" + nameOfToggle + "\" cannot be a file name; nothing is saved.");
+    co_return;
+  }
+  saving_ = true;
+  _objectID.clear();
+  co_await engine::WaitForEndOfFrame{};
+
+  const std::string path = SlotPath(nameOfToggle);
+  if (engine::FileAccess::Exists(path)) {
+    // A file that cannot be read is treated as holding a building: better a
+    // question too many than a lost house.
+    const auto text = engine::FileAccess::ReadAllText(path);
+    if ((!text || text->find("_name") != std::string::npos) && !isOverwrite) {
+      ShowInfo(kOverwriteText, true);
+      saving_ = false;
+      co_return;
+    }
+  }
+  co_await engine::WaitForEndOfFrame{};
+
+  SetShown(savingPanel, true);
+  SavedObjects();
+  co_await engine::WaitForSeconds{kSavingSeconds};
+
+  const std::string document = ToJson(JsonableListWrapper<GODetails>(_objectID));
+  const bool written = engine::FileAccess::ReplaceCrashSafe(path, document);
+  isOverwrite = false;
+  if (written) {
+    SetShown(info, false);
+    SetShown(savingPanel, false);
+    SetShown(savePanel, false);
+  } else {
+    // The old file is untouched; the save panel stays open so the child can try again.
+    SetShown(savingPanel, false);
+    ShowInfo(kFailedText, false);
+  }
+  saving_ = false;
+}
+
+void SaveBuilding::SavedObjects() {
+  Save(_base, false);
+  Save(_roof, false);
+  Save(_wall, false);
+  Save(_foundation, false);
+  Save(_bkground, false);
+  Save(_door, true);
+  Save(_window, true);
+  Save(_garden, true);
+}
+
+void SaveBuilding::Save(std::string_view tag, bool multiple) {
+  const engine::World& world = engine::World::Current();
+  std::vector<engine::GameObject*> parts;
+  if (multiple) {
+    parts = world.FindGameObjectsWithTag(tag);
+  } else if (engine::GameObject* one = world.FindWithTag(tag)) {
+    parts.push_back(one);
+  } else {
+    engine::Log::Info("NO " + std::string(tag) + " FOUND");
+    return;
+  }
+  for (engine::GameObject* part : parts) {
+    const auto* sprite = part->GetComponent<engine::SpriteRenderer>();
+    if (!sprite) {
+      engine::Log::Info("NO " + std::string(tag) + " FOUND");
+      return;
+    }
+    _objectID.emplace_back(part->name, part->Position(), sprite->color, sprite->sortingOrder, part->localScale);
+  }
+}
+
+std::string SaveBuilding::SlotPath(std::string_view slotName) {
+  return engine::AppFolders::PersistentData() + "/" + std::string(slotName) + ".json";
+}
+
+bool SaveBuilding::IsSafeSlotName(std::string_view slotName) {
+  if (slotName.empty() || slotName.find("..") != std::string_view::npos) return false;
+  for (const char ch : slotName) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (ch == '/' || ch == '\\' || c < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
+bool SaveBuilding::SlotHoldsBuilding(std::string_view slotName) {
+  if (!IsSafeSlotName(slotName)) return false;
+  const std::string path = SlotPath(slotName);
+  if (!engine::FileAccess::Exists(path)) return false;
+  const auto text = engine::FileAccess::ReadAllText(path);
+  return !text || text->find("_name") != std::string::npos;
+}
+
+void SaveBuilding::ShowInfo(const char* text, bool canOverwrite) {
+  SetShown(info, true);
+  if (buttonOverwrite) buttonOverwrite->interactable = canOverwrite;
+  if (infoText) infoText->text = text;
+}
+
+}  // namespace game

@@ -1,0 +1,96 @@
+// Stores the child's building into the save slot chosen in the save panel: it
+// refuses an empty building, asks before replacing a slot that holds a building,
+// shows the saving panel while it works and closes the save panel once the file
+// is written. The file replaces the old one crash-safe, so a slot never holds half
+// a building.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "game/persistence/GODetails.h"
+
+namespace engine::ui {
+class Button;
+class Text;
+class Toggle;
+class ToggleGroup;
+}  // namespace engine::ui
+
+namespace game {
+
+class SaveBuilding final : public engine::Component {
+  ZV_COMPONENT(SaveBuilding)
+ public:
+  // The part tags, in the order a building is collected and written.
+  static constexpr const char* _base = "Base";
+  static constexpr const char* _roof = "Roof";
+  static constexpr const char* _wall = "Wall";
+  static constexpr const char* _foundation = "Foundation";
+  static constexpr const char* _bkground = "Background";
+  static constexpr const char* _garden = "Garden";
+  static constexpr const char* _door = "Door";
+  static constexpr const char* _window = "Window";
+
+  static constexpr const char* kEmptyText = "The canvas is empty.";
+  static constexpr const char* kOverwriteText =
+      "The slot you're currently saving in holds a building design. Do you wish to overwrite?";
+  static constexpr const char* kFailedText = "Oh no! The building could not be saved. Please try again.";
+  static constexpr float kSavingSeconds = 3.f;
+
+  /// The records of the save in progress.
+  std::vector<GODetails> _objectID;
+  engine::Ref<engine::GameObject> savePanel;
+  engine::Ref<engine::GameObject> savingPanel;
+  engine::Ref<engine::GameObject> info;
+  /// The building container (tagged "GameScene"); only its child count is read.
+  engine::Ref<engine::GameObject> parent;
+  engine::Ref<engine::ui::Button> buttonOverwrite;
+  engine::Ref<engine::ui::Text> infoText;
+  /// The slot toggles; each toggle's object name is its slot name.
+  engine::Ref<engine::ui::ToggleGroup> toggleGroup;
+
+  /// Starts a save into the chosen slot, or says that the building is empty.
+  void Save();
+  /// The same as Save, for controls bound to this name.
+  void BuildingName();
+  /// The child confirmed the overwrite question: save into the chosen slot again.
+  void FileOverwrite();
+  /// The child declined the overwrite question.
+  void FileOverwriteClose();
+  /// The first slot toggle that is on, in hierarchy order; null when none is.
+  engine::ui::Toggle* GetSelectedToggle() const;
+  /// The stepped save for one slot name (end of frame, overwrite check, collect,
+  /// 3 s of saving panel, write).
+  engine::Routine SaveAsync(std::string nameOfToggle);
+  /// Collects the records of every part into _objectID, single parts first.
+  void SavedObjects();
+  /// Collects the parts carrying `tag`: one (`multiple` false) or all of them.
+  void Save(std::string_view tag, bool multiple);
+
+  bool IsOverwrite() const { return isOverwrite; }
+  bool IsSaving() const { return saving_; }
+
+  /// The slot's file: persistent data folder + "/" + slot name + ".json".
+  static std::string SlotPath(std::string_view slotName);
+  /// A slot name is used as a file name: no separators, "..", control characters or empty names.
+  static bool IsSafeSlotName(std::string_view slotName);
+  /// Whether the slot's file holds a building (its text names a part).
+  static bool SlotHoldsBuilding(std::string_view slotName);
+
+  void Start() override;
+  void OnDisable() override;
+  void Reflect(engine::Reflector& r) override;
+
+ private:
+  void ShowInfo(const char* text, bool canOverwrite);
+  void StartSave();
+
+  bool isOverwrite = false;
+  // One run at a time: a second would empty the list the first is about to write.
+  bool saving_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,28 @@
+// The build scene's living backdrop: a few clouds sailing across the sky at
+// their own parallax rates and butterflies fluttering over the meadow. All of
+// it is drawn behind every part and every background the child picks, carries
+// no part tag and no collider, so touches and saves never see it.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
+
+namespace game {
+
+/// Sorting orders of the scenery: above the build scene's meadow (-200), below
+/// anything the child places.
+inline constexpr int kCloudSortingOrder = -190;
+inline constexpr int kButterflySortingOrder = -180;
+
+/// Adds the clouds and butterflies around `building` and lets the clouds follow
+/// `camera` sideways (it gets a ParallaxCamera when it has none).
+void AddBuildScenery(engine::GameObject* building, engine::GameObject* camera);
+
+/// The code-drawn pictures, soft and flat: a puffy cloud and a butterfly's wings
+/// in one of a few friendly colour schemes.
+std::shared_ptr<engine::Sprite> MakeCloudSprite();
+std::shared_ptr<engine::Sprite> MakeButterflySprite(int scheme);
+
+}  // namespace game

@@ -1,0 +1,158 @@
+#include "game/scenes/SavePanel.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "game/persistence/SaveBuilding.h"
+#include "game/scenes/UiKit.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Vector2;
+namespace ui = engine::ui;
+using namespace uikit;
+
+constexpr engine::Color kVeil{0.2f, 0.16f, 0.25f, 0.45f};
+// The slot pictures are 4:3; at this size each is an easy target for a small finger.
+constexpr Vector2 kSlotSize{184, 138};
+constexpr float kSlotGap = 22;
+
+GameObject* Veiled(const std::string& name, GameObject* parent) {
+  GameObject* screen = Fill(name, parent);
+  screen->AddComponent<ui::Image>()->color = kVeil;
+  return screen;
+}
+
+struct Slot {
+  Ref<ui::Toggle> toggle;
+  Ref<ui::Image> picture;
+};
+
+Slot SlotToggle(const std::string& name, int number, GameObject* row, float x, ui::ToggleGroup* group) {
+  GameObject* o = Element(name, row, {0.5f, 0.5f}, {x, 0}, kSlotSize);
+  // A sunny glow around the chosen slot, drawn behind its picture.
+  GameObject* ring = Fill("On", o, -9);
+  auto* glow = ring->AddComponent<ui::Image>();
+  glow->color = kSun;
+  glow->cornerRadius = 30;
+  glow->raycastTarget = false;
+  // The slot object itself only catches the touch; its picture is drawn over the glow.
+  o->AddComponent<ui::Image>()->color = engine::Color::Clear();
+  auto* picture = Fill("Picture", o)->AddComponent<ui::Image>();
+  picture->SetSprite("UI/SlotButtonEmpty");
+  picture->preserveAspect = true;
+  picture->raycastTarget = false;
+  GameObject* badge = Element("Number", o, {1, 0}, {-10, 10}, {44, 44}, {1, 0});
+  auto* dot = badge->AddComponent<ui::Image>();
+  dot->color = kSky;
+  dot->cornerRadius = 999;
+  dot->raycastTarget = false;
+  Label("Digit", badge, std::to_string(number), 28, engine::Color::White());
+  auto* toggle = o->AddComponent<ui::Toggle>();
+  toggle->graphic = glow;
+  toggle->SetGroup(group);
+  toggle->SetIsOnWithoutNotify(number == 1);
+  return {toggle, picture};
+}
+
+template <class Call>
+void OnClick(ui::Button* button, Call call) {
+  button->onClick.AddListener(call);
+}
+
+}  // namespace
+
+GameObject* BuildSavePanel(GameObject* canvas, ui::Button* saveButton) {
+  // The saver sits on its own object that is never hidden, so closing a panel
+  // never stops a save half-way.
+  GameObject* controller = Fill("Save Controller", canvas);
+  auto* saver = controller->AddComponent<SaveBuilding>();
+  saver->parent = engine::World::Current().FindWithTag("GameScene");
+
+  // The panel: slots in a row, save and close.
+  GameObject* savePanel = Veiled("Save Panel", canvas);
+  GameObject* card = Element("Card", savePanel, {0.5f, 0.5f}, {0, 0}, {900, 430});
+  Panel(card, kCream, 34);
+  Icon(Element("Heading", card, {0.5f, 1}, {0, -52}, {76, 76}), "IconSave", 0);
+  ui::Button* close = IconButton("Close Button", card, "IconClose", {1, 1}, {-50, -50}, 72);
+
+  GameObject* row = Element("Slots", card, {0.5f, 0.5f}, {0, 6}, {900, kSlotSize.y});
+  auto* group = row->AddComponent<ui::ToggleGroup>();
+  group->allowSwitchOff = false;
+  std::vector<Slot> slots;
+  const float count = static_cast<float>(std::size(kSaveSlotNames));
+  for (size_t i = 0; i < std::size(kSaveSlotNames); ++i) {
+    const float x = (static_cast<float>(i) - (count - 1) / 2.f) * (kSlotSize.x + kSlotGap);
+    slots.push_back(SlotToggle(kSaveSlotNames[i], static_cast<int>(i) + 1, row, x, group));
+  }
+  ui::Button* confirm = IconButton("Save Confirm", card, "IconOk", {0.5f, 0}, {0, 64}, 88);
+
+  // The message card: the empty-building note or the overwrite question.
+  GameObject* info = Veiled("Info", savePanel);
+  GameObject* infoCard = Element("Card", info, {0.5f, 0.5f}, {0, 0}, {640, 320});
+  Panel(infoCard, kCream, 30);
+  GameObject* textArea = Element("Message", infoCard, {0.5f, 1}, {0, -30}, {560, 170}, {0.5f, 1});
+  ui::Text* infoText = Label("Text", textArea, "", 30);
+  infoText->wrap = true;
+  ui::Button* overwrite = IconButton("Overwrite Button", infoCard, "IconOk", {0.5f, 0}, {-70, 62}, 84);
+  ui::Button* cancel = IconButton("Cancel Button", infoCard, "IconClose", {0.5f, 0}, {70, 62}, 84);
+  info->SetActive(false);
+  savePanel->SetActive(false);
+
+  // The saving card covers everything, so nothing is touched while the file is written.
+  GameObject* savingPanel = Veiled("Saving Panel", canvas);
+  GameObject* savingCard = Element("Card", savingPanel, {0.5f, 0.5f}, {0, 0}, {360, 220});
+  Panel(savingCard, kCream, 30);
+  Icon(Element("Icon", savingCard, {0.5f, 1}, {0, -70}, {90, 90}), "IconSave", 0);
+  Label("Text", Element("Label", savingCard, {0.5f, 0}, {0, 44}, {320, 50}), "Saving...", 32);
+  savingPanel->SetActive(false);
+
+  saver->savePanel = savePanel;
+  saver->savingPanel = savingPanel;
+  saver->info = info;
+  saver->buttonOverwrite = overwrite;
+  saver->infoText = infoText;
+  saver->toggleGroup = group;
+
+  // Wiring ---------------------------------------------------------------------------
+  const Ref<SaveBuilding> save(saver);
+  const Ref<GameObject> panelRef(savePanel), infoRef(info);
+  if (saveButton) {
+    OnClick(saveButton, [panelRef, infoRef, slots] {
+      if (!panelRef) return;
+      // A slot that holds a building shows a full picture, a free one its "+".
+      for (const Slot& slot : slots)
+        if (slot.toggle && slot.picture)
+          slot.picture->SetSprite(SaveBuilding::SlotHoldsBuilding(slot.toggle->Owner()->name) ? "UI/SlotButton"
+                                                                                                : "UI/SlotButtonEmpty");
+      if (infoRef) infoRef->SetActive(false);
+      panelRef->SetActive(true);
+    });
+  }
+  OnClick(confirm, [save] {
+    if (save) save->Save();
+  });
+  OnClick(close, [panelRef] {
+    if (panelRef) panelRef->SetActive(false);
+  });
+  OnClick(overwrite, [save] {
+    if (save) save->FileOverwrite();
+  });
+  OnClick(cancel, [save, infoRef] {
+    if (infoRef) infoRef->SetActive(false);
+    if (save) save->FileOverwriteClose();
+  });
+  return savePanel;
+}
+
+}  // namespace game
