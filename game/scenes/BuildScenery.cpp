@@ -58,7 +58,7 @@ Color Mix(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.f};
 }
 
-struct CloudSpec {
+struct CloudPlace {
   Vector2 start;      // local to the sky
   float scale;
   float speed;        // world units a second
@@ -66,7 +66,7 @@ struct CloudSpec {
 };
 
 // Far clouds are small, slow and follow the camera most; near ones the least.
-constexpr std::array<CloudSpec, 4> kClouds = {{
+constexpr std::array<CloudPlace, 4> kClouds = {{
     {{-9.5f, 4.6f}, 0.75f, 0.10f, 0.85f},
     {{-2.5f, 5.4f}, 0.55f, 0.07f, 0.85f},
     {{1.5f, 2.9f}, 1.f, 0.14f, 0.6f},
@@ -74,13 +74,13 @@ constexpr std::array<CloudSpec, 4> kClouds = {{
 }};
 constexpr float kSkyHalfWidth = 19.f;
 
-struct ButterflySpec {
+struct ButterflyFlight {
   Vector2 centre;  // of its loop, from the building
   Vector2 radius;
   int scheme;
 };
 
-constexpr std::array<ButterflySpec, 2> kButterflies = {{
+constexpr std::array<ButterflyFlight, 2> kButterflies = {{
     {{-5.6f, -2.2f}, {1.6f, 0.8f}, 0},
     {{7.6f, -1.2f}, {1.3f, 1.0f}, 1},
 }};
@@ -194,26 +194,26 @@ void AddBuildScenery(GameObject* building, GameObject* camera) {
     layers[i]->AddComponent<ParallaxLayer>()->parallaxFactor = kClouds[i * 2].factor;
   }
   for (size_t i = 0; i < kClouds.size(); ++i) {
-    const CloudSpec& spec = kClouds[i];
+    const CloudPlace& cloudAt = kClouds[i];
     GameObject* layer = layers[i / 2];
     GameObject* cloud = MakeSprite("Cloud", layer, cloudSprite, kCloudSortingOrder);
-    cloud->localPosition = {spec.start.x, spec.start.y, 0};
-    cloud->localScale = {spec.scale, spec.scale, 1};
+    cloud->localPosition = {cloudAt.start.x, cloudAt.start.y, 0};
+    cloud->localScale = {cloudAt.scale, cloudAt.scale, 1};
     auto* wrap = cloud->AddComponent<CloudWrap>();
-    wrap->speed = spec.speed;
+    wrap->speed = cloudAt.speed;
     wrap->minX = -kSkyHalfWidth;
     wrap->maxX = kSkyHalfWidth;
   }
 
   for (size_t i = 0; i < kButterflies.size(); ++i) {
-    const ButterflySpec& spec = kButterflies[i];
-    const Vector2 c = centre.XY() + spec.centre;
+    const ButterflyFlight& flight = kButterflies[i];
+    const Vector2 c = centre.XY() + flight.centre;
     GameObject* butterfly = GameObject::Create("Butterfly");
-    butterfly->localPosition = {c.x + spec.radius.x, c.y, 0.5f};
+    butterfly->localPosition = {c.x + flight.radius.x, c.y, 0.5f};
     auto* waypoint = butterfly->AddComponent<ButterflyWaypoint>();
-    waypoint->_path = LoopPath(c, spec.radius);
+    waypoint->_path = LoopPath(c, flight.radius);
     waypoint->gizmosPosition = butterfly->localPosition;
-    GameObject* wings = MakeSprite("Wings", butterfly, MakeButterflySprite(spec.scheme), kButterflySortingOrder);
+    GameObject* wings = MakeSprite("Wings", butterfly, MakeButterflySprite(flight.scheme), kButterflySortingOrder);
     wings->localScale = {1, 1, 1};
     // Wings beat by narrowing and widening, a little out of step between the two.
     engine::TweenScale(wings, Vector3{0.3f, 0.95f, 1}, 0.16f + 0.03f * static_cast<float>(i))
