@@ -5,6 +5,7 @@
 
 #include "engine/ui/Event.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/ToggleGroup.h"  // Group() reads through a handle, which needs the whole type
 
 namespace engine::ui {
 
