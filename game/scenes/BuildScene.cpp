@@ -30,6 +30,7 @@
 #include "game/manipulation/DragController.h"
 #include "game/scenes/BuildScenery.h"
 #include "game/scenes/SavePanel.h"
+#include "game/scenes/SceneSound.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/AdmobManager.h"
@@ -127,21 +128,8 @@ void BuildBuildScene() {
   auto* drag = controllers->AddComponent<DragController>();
   auto* subscriber = controllers->AddComponent<Subscriber>();
 
-  GameObject* sound = GameObject::Create("Sound");
-  auto* effects = sound->AddComponent<engine::AudioSource>();
-  effects->playOnAwake = false;
-  effects->outputGroup = engine::AudioGroup::SFX;
-  auto* sounds = sound->AddComponent<SoundManager>();
-  sounds->src = effects;
-  sounds->LoadDefaultClips();
-  auto* settings = sound->AddComponent<SettingsController>();
-
-  GameObject* music = GameObject::Create("Music");
-  auto* loop = music->AddComponent<engine::AudioSource>();
-  loop->clip = engine::AudioClip::Load("Music/BuildLoop");
-  loop->outputGroup = engine::AudioGroup::Music;
-  loop->loop = true;
-  loop->playOnAwake = true;
+  auto* settings = AddSceneSound();
+  AddSceneMusic("BuildLoop");
 
   // One ads manager for the whole run: it outlives this scene.
   if (!AdmobManager::Instance) GameObject::Create("Ads")->AddComponent<AdmobManager>();
