@@ -29,6 +29,8 @@
 #include "game/build/Subscriber.h"
 #include "game/manipulation/DragController.h"
 #include "game/scenes/BuildScenery.h"
+#include "game/scenes/GrownUps.h"
+#include "game/scenes/MainMenuScene.h"
 #include "game/scenes/SavePanel.h"
 #include "game/scenes/SceneSound.h"
 #include "game/scenes/Scenes.h"
@@ -248,27 +250,13 @@ void BuildBuildScene() {
 
   // The hide toggle stays outside the hidden interface, so it can bring it back.
   subscriber->UIToggle = IconToggle("Hide Toggle", canvas, "IconHide", {1, 1}, {-54, -54}, 70);
+  AddBackToMenuButton(mainUI);
 
-  // Settings: music, effects and mute, over a soft veil.
-  GameObject* settingsScreen = Fill("Settings", canvas);
-  auto* veil = settingsScreen->AddComponent<ui::Image>();
-  veil->color = {0.2f, 0.16f, 0.25f, 0.45f};
-  GameObject* card = Element("Card", settingsScreen, {0.5f, 0.5f}, {0, 0}, {560, 360});
-  Panel(card, kCream, 30);
-  Label("Title", Element("Heading", card, {0.5f, 1}, {0, -44}, {400, 56}), "Sound", 40);
-  Icon(Element("Music Icon", card, {0, 1}, {70, -130}, {64, 64}), "IconMusic", 0);
-  settings->music =
-      uikit::Slider("Music Slider", card, {0, 1}, {300, -130}, {360, 50}, SettingsController::kSilenceDb, 0, 0);
-  Icon(Element("Effects Icon", card, {0, 1}, {70, -215}, {64, 64}), "IconEffects", 0);
-  settings->sFx =
-      uikit::Slider("Effects Slider", card, {0, 1}, {300, -215}, {360, 50}, SettingsController::kSilenceDb, 0, 0);
-  settings->muteToggle = IconToggle("Mute Toggle", card, "IconMute", {0.5f, 0}, {-50, 58}, 70);
-  ui::Button* close = IconButton("Close Button", card, "IconOk", {0.5f, 0}, {50, 58}, 70);
-  settingsScreen->SetActive(false);
+  // Settings: music, effects and mute (behind the grown-ups' question, below).
+  GameObject* settingsScreen = AddSettingsScreen(canvas, settings);
 
   // Wiring ---------------------------------------------------------------------------
   engine::Ref<Subscriber> controller(subscriber);
-  engine::Ref<SettingsController> levels(settings);
   engine::Ref<GameObject> settingsRef(settingsScreen);
   subscriber->undoToggle->onValueChanged.AddListener([controller](bool on) {
     if (controller) controller->UndoController(on);
@@ -276,23 +264,14 @@ void BuildBuildScene() {
   subscriber->UIToggle->onValueChanged.AddListener([controller](bool) {
     if (controller) controller->UIStatus();
   });
-  settings->music->onValueChanged.AddListener([levels](float v) {
-    if (levels) levels->SetMusicVolume(v);
-  });
-  settings->sFx->onValueChanged.AddListener([levels](float v) {
-    if (levels) levels->SetSfxVolume(v);
-  });
-  settings->muteToggle->onValueChanged.AddListener([levels](bool) {
-    if (levels) levels->MuteVolume();
-  });
   OnClick(settingsButton, [settingsRef] {
     if (settingsRef) settingsRef->SetActive(true);
   });
-  OnClick(close, [settingsRef] {
-    if (settingsRef) settingsRef->SetActive(false);
-  });
   // Last among the canvas's children, so the save panel draws over everything.
   BuildSavePanel(canvas, subscriber->saveButton.Get());
+  AddParentalGate(canvas, settingsButton, settingsScreen);
+  // The loading veil covers everything, the save panel too.
+  AddLoadingScreen(canvas);
 }
 
 }  // namespace game

@@ -2,6 +2,12 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "game/scenes/UiKit.h"
 #include "game/shell/SettingsController.h"
 #include "game/shell/SoundManager.h"
 
@@ -16,6 +22,44 @@ SettingsController* AddSceneSound() {
   sounds->src = effects;
   sounds->LoadDefaultClips();
   return sound->AddComponent<SettingsController>();
+}
+
+namespace ui = engine::ui;
+using engine::GameObject;
+using namespace uikit;
+
+GameObject* AddSettingsScreen(GameObject* canvas, SettingsController* settings) {
+  GameObject* screen = Fill("Settings", canvas);
+  auto* veil = screen->AddComponent<ui::Image>();
+  veil->color = {0.2f, 0.16f, 0.25f, 0.45f};
+  GameObject* card = Element("Card", screen, {0.5f, 0.5f}, {0, 0}, {560, 300});
+  Panel(card, kCream, 30);
+  Icon(Element("Music Icon", card, {0, 1}, {70, -70}, {64, 64}), "IconMusic", 0);
+  settings->music =
+      uikit::Slider("Music Slider", card, {0, 1}, {300, -70}, {360, 50}, SettingsController::kSilenceDb, 0, 0);
+  Icon(Element("Effects Icon", card, {0, 1}, {70, -155}, {64, 64}), "IconEffects", 0);
+  settings->sFx =
+      uikit::Slider("Effects Slider", card, {0, 1}, {300, -155}, {360, 50}, SettingsController::kSilenceDb, 0, 0);
+  settings->muteToggle = IconToggle("Mute Toggle", card, "IconMute", {0.5f, 0}, {-50, 58}, 70);
+  ui::Button* close = IconButton("Close Button", card, "IconOk", {0.5f, 0}, {50, 58}, 70);
+
+  engine::Ref<SettingsController> levels(settings);
+  engine::Ref<GameObject> self(screen);
+  settings->music->onValueChanged.AddListener([levels](float v) {
+    if (levels) levels->SetMusicVolume(v);
+  });
+  settings->sFx->onValueChanged.AddListener([levels](float v) {
+    if (levels) levels->SetSfxVolume(v);
+  });
+  settings->muteToggle->onValueChanged.AddListener([levels](bool) {
+    if (levels) levels->MuteVolume();
+  });
+  close->onClick.AddListener([self] {
+    if (SoundManager::Instance) SoundManager::Instance->ButtonSound(1.f);
+    if (self) self->SetActive(false);
+  });
+  screen->SetActive(false);
+  return screen;
 }
 
 void AddSceneMusic(const std::string& name) {

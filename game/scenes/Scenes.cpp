@@ -1,17 +1,18 @@
 #include "game/scenes/Scenes.h"
 
 #include "engine/core/Core.h"
+#include "game/scenes/MainMenuScene.h"
 
 namespace game {
 
 void RegisterScenes() {
+  engine::World::RegisterScene(kMainMenuScene, [] { BuildMainMenuScene(); });
   engine::World::RegisterScene(kBuildScene, [] {
     RegisterBuildTemplates();
     BuildBuildScene();
   });
 }
 
-// The build scene comes first until the main menu exists.
-std::string FirstSceneName() { return kBuildScene; }
+std::string FirstSceneName() { return kMainMenuScene; }
 
 }  // namespace game

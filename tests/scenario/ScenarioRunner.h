@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +54,8 @@ inline Run Play(const std::string& script, const std::vector<std::string>& args 
   std::ofstream(scriptPath) << script;
   std::string cmd = "cd " + Quote(run.dir) + " && SDL_AUDIODRIVER=dummy " + Quote(ZORVANTA_BINARY) +
                     " --headless --script play.script --data-dir data --cache-dir cache --config-dir config";
+  // The play-throughs start in the build scene unless they name another.
+  if (std::find(args.begin(), args.end(), "--scene") == args.end()) cmd += " --scene Build";
   for (auto& a : args) cmd += " " + Quote(a);
   cmd += " 2>&1";
   FILE* pipe = ::popen(cmd.c_str(), "r");

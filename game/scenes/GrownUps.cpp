@@ -1,0 +1,259 @@
+#include "game/scenes/GrownUps.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Core.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/scenes/UiKit.h"
+#include "game/shell/BasicNotifacations.h"
+#include "game/shell/PGP_CheckIcon.h"
+#include "game/shell/PGP_check.h"
+#include "game/shell/ParentalGatePro.h"
+#include "game/shell/RatingSystem.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Vector2;
+namespace ui = engine::ui;
+using namespace uikit;
+
+namespace {
+
+// Grown-up panels stay quiet: muted ink on cream, no pictures worth tapping.
+constexpr engine::Color kVeil{0.13f, 0.12f, 0.16f, 0.86f};
+constexpr engine::Color kQuietButton{0.95f, 0.93f, 0.9f, 1.f};
+constexpr engine::Color kGreyInk{0.42f, 0.4f, 0.44f, 1.f};
+constexpr Vector2 kCardSize{900, 600};
+constexpr float kDot = 20, kDotGap = 14;
+
+template <class Call>
+void OnClick(ui::Button* button, Call call) {
+  button->onClick.AddListener(call);
+}
+
+ui::Text* PlainLabel(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size,
+                     const std::string& text, float fontSize, engine::Color color = kInk) {
+  ui::Text* label = Label(name, Element(name, parent, anchor, position, size), text, fontSize, color);
+  label->raycastTarget = false;
+  return label;
+}
+
+ui::Button* TextButton(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size,
+                       const std::string& text, float fontSize = 30) {
+  GameObject* o = Element(name, parent, anchor, position, size);
+  auto* face = o->AddComponent<ui::Image>();
+  face->color = kQuietButton;
+  face->cornerRadius = 16;
+  Label("Label", o, text, fontSize)->raycastTarget = false;
+  return o->AddComponent<ui::Button>();
+}
+
+GameObject* Card(GameObject* root, const std::string& picture) {
+  GameObject* card = Element("Card", root, {0.5f, 0.5f}, {0, 0}, kCardSize);
+  card->AddComponent<ui::Image>()->SetSprite("UI/" + picture);
+  return card;
+}
+
+/// A rounded cover over the card's body, under its header band.
+GameObject* BodyCover(const std::string& name, GameObject* card) {
+  GameObject* cover = Element(name, card, {0.5f, 0}, {0, 24}, {852, 430}, {0.5f, 0});
+  Panel(cover, {1.f, 0.973f, 0.925f, 1.f}, 18);
+  return cover;
+}
+
+ui::Toggle* ChoiceRow(const std::string& name, GameObject* parent, float y, const std::string& text) {
+  // A plain tick box: the tick shows only while the choice is on.
+  GameObject* box = Element(name, parent, {0, 1}, {110, y}, {56, 56});
+  auto* face = box->AddComponent<ui::Image>();
+  face->color = kCreamEdge;
+  face->cornerRadius = 12;
+  auto* inner = Fill("Inner", box, 5)->AddComponent<ui::Image>();
+  inner->color = {1, 1, 1, 1};
+  inner->cornerRadius = 8;
+  inner->raycastTarget = false;
+  ui::Image* tick = Icon(box, "IconOk", 4);
+  auto* toggle = box->AddComponent<ui::Toggle>();
+  toggle->graphic = tick;
+  toggle->SetIsOnWithoutNotify(false);
+  PlainLabel(name + " Text", parent, {0, 1}, {470, y}, {600, 60}, text, 26)->alignment = ui::TextAnchor::MiddleLeft;
+  return toggle;
+}
+
+void ToFront(GameObject* o) {
+  if (o && o->Parent()) o->SetSiblingIndex(o->Parent()->ChildCount() - 1);
+}
+
+ParentalGatePro* BuildGate(GameObject* canvas) {
+  GameObject* root = Fill("Parental Gate", canvas);
+  root->AddComponent<ui::Image>()->color = kVeil;
+  GameObject* card = Card(root, "ParentalGatePanel");
+  auto* gate = root->AddComponent<ParentalGatePro>();
+  gate->QuestionList = LoadQuizQuestions("ParentalGate");
+  gate->helpSound = engine::AudioClip::Load("Sounds/ParentalHelp");
+
+  PlainLabel("Heading", card, {0, 1}, {210, -82}, {330, 50}, "For grown-ups", 28, kGreyInk);
+  ui::Button* close = IconButton("Close Button", card, "IconClose", {1, 1}, {-80, -82}, 64);
+  gate->helpSoundButton = IconButton("Help Button", card, "IconPlay", {1, 1}, {-160, -82}, 64);
+
+  gate->questionTXT = PlainLabel("Question", card, {0.5f, 1}, {0, -218}, {800, 90}, "", 32);
+  GameObject* answers = Element("Answers", card, {0.5f, 1}, {0, -380}, {700, 212});
+  auto* grid = answers->AddComponent<ui::GridLayoutGroup>();
+  grid->cellSize = {340, 96};
+  grid->spacing = {20, 20};
+  grid->constraint = ui::GridLayoutGroup::Constraint::FixedColumnCount;
+  grid->constraintCount = 2;
+  for (int i = 0; i < 4; ++i) {
+    ui::Button* b = TextButton("Answer " + std::to_string(i), answers, {0, 1}, {0, 0}, grid->cellSize, "", 36);
+    Ref<ParentalGatePro> self(gate);
+    OnClick(b, [self, i] {
+      if (self) self->CheckAnswer(i);
+    });
+  }
+
+  const int needed = std::clamp(gate->RightQuestionsToAgree, 1, std::max<int>(1, static_cast<int>(gate->QuestionList.size())));
+  const float row = static_cast<float>(needed) * kDot + static_cast<float>(needed - 1) * kDotGap;
+  GameObject* progress = Element("Progress", card, {0.5f, 0}, {0, 62}, {row, kDot});
+  progress->AddComponent<ui::HorizontalLayoutGroup>()->spacing = kDotGap;
+  GameObject* dot = Element("Progress Dot", root, {0.5f, 0.5f}, {0, 0}, {kDot, kDot});
+  auto* dotImage = dot->AddComponent<ui::Image>();
+  dotImage->cornerRadius = 999;
+  dotImage->raycastTarget = false;
+  dot->SetActive(false);
+  gate->rightAnswersParent = progress;
+  gate->rightAnswerTemplate = dot;
+
+  GameObject* fail = BodyCover("Fail Panel", card);
+  PlainLabel("Fail Text", fail, {0.5f, 1}, {0, -150}, {760, 120},
+             "That answer was not right, so the grown-ups' area stays closed.", 30);
+  ui::Button* failOk = TextButton("Fail OK", fail, {0.5f, 0}, {0, 90}, {260, 88}, "OK");
+  fail->SetActive(false);
+  gate->failPanel = fail;
+
+  GameObject* success = BodyCover("Success Panel", card);
+  PlainLabel("Success Text", success, {0.5f, 1}, {0, -60}, {760, 60}, "Thank you. You may go on.", 30);
+  gate->disableInSession = ChoiceRow("Session Toggle", success, -150, "Don't ask again until the game restarts");
+  gate->disableForever = ChoiceRow("Forever Toggle", success, -230, "Don't ask again on this device");
+  ui::Button* go = TextButton("Continue Button", success, {0.5f, 0}, {0, 70}, {300, 88}, "Continue");
+  success->SetActive(false);
+  gate->allRightPanel = success;
+
+  Ref<ParentalGatePro> self(gate);
+  Ref<GameObject> rootRef(root);
+  OnClick(failOk, [self] {
+    if (self) self->Continue();
+  });
+  OnClick(go, [self] {
+    if (self) self->Continue();
+  });
+  // Closing without an answer keeps the grown-ups' panel shut: the hide step hides it.
+  OnClick(close, [self, rootRef] {
+    if (!self || !rootRef) return;
+    self->parentalGateAgree = false;
+    rootRef->SetActive(false);
+  });
+  root->SetActive(false);
+  return gate;
+}
+
+}  // namespace
+
+ParentalGatePro* EnsureParentalGate(GameObject* canvas) {
+  if (engine::World::HasCurrent())
+    for (ParentalGatePro* gate : engine::World::Current().FindObjectsOfTypeAll<ParentalGatePro>())
+      if (!gate->Owner()->IsDestroying()) return gate;
+  return BuildGate(canvas);
+}
+
+ParentalGatePro* AddParentalGate(GameObject* canvas, ui::Button* grownUpButton, GameObject* panelBehindTheGate) {
+  ParentalGatePro* gate = EnsureParentalGate(canvas);
+  ToFront(gate->Owner());
+  if (!panelBehindTheGate) return gate;
+  panelBehindTheGate->AddComponent<PGP_check>();
+
+  ui::Button* again = TextButton("Ask Again Button", panelBehindTheGate, {0.5f, 0}, {0, 44}, {520, 60},
+                                 "Ask the grown-up question again", 24);
+  auto* againText = again->Owner()->GetComponentInChildren<ui::Text>(true);
+  againText->color = kGreyInk;
+  againText->Owner()->AddComponent<PGP_CheckIcon>()->inactiveColor = kGreyInk;
+  Ref<ParentalGatePro> gateRef(gate);
+  OnClick(again, [gateRef] {
+    if (gateRef) gateRef->ActivateGate();
+  });
+  if (grownUpButton) {
+    if (GameObject* icon = grownUpButton->Owner()->FindChild("Icon")) {
+      // Dimmed while the gate lets grown-up panels straight through.
+      icon->AddComponent<PGP_CheckIcon>()->inactiveColor = {1, 1, 1, 0.45f};
+    }
+  }
+  return gate;
+}
+
+RatingSystem* AddRatingPrompt(GameObject* canvas) {
+  ParentalGatePro* gate = EnsureParentalGate(canvas);
+  GameObject* keeper = GameObject::Create("Rating System", canvas);
+  keeper->AddComponent<engine::RectTransform>();
+  auto* rating = keeper->AddComponent<RatingSystem>();
+
+  GameObject* root = Fill("Rating Prompt", canvas);
+  root->AddComponent<ui::Image>()->color = kVeil;
+  GameObject* card = Card(root, "RatingPanel");
+  PlainLabel("Heading", card, {0, 1}, {210, -82}, {330, 50}, "For grown-ups", 28, kGreyInk);
+  PlainLabel("Question", card, {0.5f, 1}, {0, -210}, {780, 60}, "Enjoying Zorvanta?", 36);
+  PlainLabel("Ask", card, {0.5f, 1}, {0, -290}, {760, 90},
+             "A rating in the store helps our small studio make more to build.", 26, kGreyInk);
+  GameObject* stars = Element("Stars", card, {0.5f, 1}, {0, -370}, {5 * 44 + 4 * 10, 44});
+  stars->AddComponent<ui::HorizontalLayoutGroup>()->spacing = 10;
+  for (int i = 0; i < 5; ++i) {
+    auto* star = Element("Star", stars, {0.5f, 0.5f}, {0, 0}, {44, 44})->AddComponent<ui::Image>();
+    star->SetSprite("UI/StarEmpty");
+    star->preserveAspect = true;
+    star->raycastTarget = false;
+  }
+  ui::Button* later = TextButton("Later Button", card, {0.5f, 0}, {-170, 92}, {300, 88}, "Later");
+  ui::Button* rate = TextButton("Rate Button", card, {0.5f, 0}, {170, 92}, {300, 88}, "Rate in the store");
+
+  // Leaving the game for the store is a grown-up step: it stands behind the gate.
+  GameObject* confirm = BodyCover("Store Confirm", card);
+  PlainLabel("Confirm Text", confirm, {0.5f, 1}, {0, -120}, {760, 120},
+             "This opens the game's page in the store, outside the game.", 30);
+  ui::Button* back = TextButton("Back Button", confirm, {0.5f, 0}, {-170, 70}, {300, 88}, "Back");
+  ui::Button* open = TextButton("Open Store Button", confirm, {0.5f, 0}, {170, 70}, {300, 88}, "Open the store");
+  confirm->SetActive(false);
+  confirm->AddComponent<PGP_check>();
+  root->SetActive(false);
+  rating->ratingPanel = root;
+
+  Ref<RatingSystem> self(rating);
+  Ref<GameObject> confirmRef(confirm);
+  OnClick(later, [self] {
+    if (self) self->LaterButton();
+  });
+  OnClick(rate, [confirmRef] {
+    if (confirmRef) confirmRef->SetActive(true);
+  });
+  OnClick(back, [confirmRef] {
+    if (confirmRef) confirmRef->SetActive(false);
+  });
+  OnClick(open, [self, confirmRef] {
+    if (confirmRef) confirmRef->SetActive(false);
+    if (self) self->RateButton();
+  });
+  ToFront(gate->Owner());
+  return rating;
+}
+
+void AddReminder(GameObject* root) {
+  if (root) root->AddComponent<BasicNotifacations>();
+}
+
+}  // namespace game

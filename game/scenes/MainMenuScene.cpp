@@ -1,0 +1,200 @@
+// The main menu: the meadow, the pulsing logo, Tobrik, a big play button, the
+// way to the saved houses, sound settings, the menu music and the loading screen.
+#include "game/scenes/MainMenuScene.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Core.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "game/scenes/Scenes.h"
+#include "game/scenes/UiKit.h"
+#include "game/shell/AdmobManager.h"
+#include "game/shell/Logo.h"
+#include "game/shell/SceneLoader.h"
+#include "game/scenes/GrownUps.h"
+#include "game/scenes/SceneSound.h"
+#include "game/shell/SettingsController.h"
+#include "game/shell/SoundManager.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+namespace ui = engine::ui;
+using namespace uikit;
+
+// The meadow is 14 units high: the camera shows all of it, a little left of its
+// middle so that the sun stands clear of the logo.
+constexpr float kCameraSize = 7.f;
+constexpr float kCameraX = -2.5f;
+constexpr int kMeadowOrder = -200;
+
+void ButtonSound() {
+  if (SoundManager::Instance) SoundManager::Instance->ButtonSound(1.f);
+}
+
+/// Asks the current scene's loader for `scene`; without one there is nowhere to go.
+void GoTo(const char* scene) {
+  if (!SceneLoader::Instance) {
+    engine::Log::Info(std::string("There is no scene loader to take us to \"") + scene + "\".");
+    return;
+  }
+  ButtonSound();
+  SceneLoader::Instance->LoadScene(scene);
+}
+
+/// A flat round disc, drawn behind a picture to lift it off the meadow.
+ui::Image* Disc(GameObject* o, engine::Color color) {
+  auto* disc = o->AddComponent<ui::Image>();
+  disc->color = color;
+  disc->cornerRadius = 999;
+  disc->raycastTarget = false;
+  return disc;
+}
+
+GameObject* Picture(const std::string& name, GameObject* parent, const std::string& sprite, Vector2 anchor,
+                    Vector2 position, Vector2 size) {
+  GameObject* o = Element(name, parent, anchor, position, size);
+  auto* image = o->AddComponent<ui::Image>();
+  image->SetSprite(sprite);
+  image->preserveAspect = true;
+  image->raycastTarget = false;
+  return o;
+}
+
+}  // namespace
+
+void AddLoadingScreen(GameObject* canvas) {
+  if (!canvas) {
+    engine::Log::Info("AddLoadingScreen: there is no canvas to put the loading screen on.");
+    return;
+  }
+  // The loader sits on an object that stays active: hiding the screen must not stop its routine.
+  GameObject* holder = Fill("Scene Loader", canvas);
+  auto* loader = holder->AddComponent<SceneLoader>();
+
+  GameObject* screen = Fill("Loading Screen", holder);
+  auto* veil = screen->AddComponent<ui::Image>();  // also keeps touches off the scene on its way out
+  veil->color = {kCream.r, kCream.g, kCream.b, 1};
+
+  Picture("Logo", screen, "UI/Logo", {0.5f, 1}, {0, -92}, {400, 110});
+  // Tobrik waits on a sunny disc above the bar.
+  GameObject* disc = Element("Tobrik Disc", screen, {0.5f, 0.5f}, {0, 40}, {270, 270});
+  Disc(disc, {kSun.r, kSun.g, kSun.b, 0.45f});
+  Picture("Tobrik", disc, "UI/Tobrik", {0.5f, 0.5f}, {0, 6}, {250, 250});
+
+  GameObject* bar = Element("Loading Bar", screen, {0.5f, 0.5f}, {0, -170}, {560, 74});
+  Picture("Frame", bar, "UI/LoadingBarFrame", {0.5f, 0.5f}, {0, 0}, {560, 74});
+  // The fill is uncovered from the left rather than squeezed: the slider stretches a
+  // clipping area over a picture of fixed size.
+  const Vector2 fillSize{533, 47};
+  GameObject* fillArea = Element("Fill Area", bar, {0.5f, 0.5f}, {0, 0}, fillSize);
+  GameObject* reveal = Fill("Reveal", fillArea);
+  reveal->AddComponent<ui::Mask>()->showMaskGraphic = false;
+  GameObject* fill = Element("Fill", reveal, {0, 0.5f}, {0, 0}, fillSize, {0, 0.5f});
+  auto* fillImage = fill->AddComponent<ui::Image>();
+  fillImage->SetSprite("UI/LoadingBarFill");
+  fillImage->raycastTarget = false;
+
+  auto* slider = bar->AddComponent<ui::Slider>();
+  slider->minValue = 0;
+  slider->maxValue = 1;
+  // A bar to watch, not to drag; shown in its own colours all the same.
+  slider->interactable = false;
+  slider->disabledColor = engine::Color::White();
+  slider->disabledSaturation = 1;
+  slider->fillRect = RectOf(reveal);
+  slider->SetValueWithoutNotify(0);
+
+  loader->loadingScreen = screen;
+  loader->loadingBar = slider;
+  screen->SetActive(false);
+}
+
+void AddBackToMenuButton(GameObject* canvasOrParent) {
+  if (!canvasOrParent) {
+    engine::Log::Info("AddBackToMenuButton: there is nothing to put the button on.");
+    return;
+  }
+  // Top right, beside the hide toggle and clear of the side rail.
+  ui::Button* back = IconButton("Back Button", canvasOrParent, "IconBack", {1, 1}, {-138, -54}, 70);
+  back->onClick.AddListener([] { GoTo(kMainMenuScene); });
+}
+
+void BuildMainMenuScene() {
+  engine::RenderSystem::clearColor = engine::Color::FromBytes(0xBF, 0xE6, 0xFA);
+
+  // The world ---------------------------------------------------------------------
+  if (const GameObject* meadow = engine::Resources::LoadTemplate("Background/Meadow")) {
+    GameObject* scenery = GameObject::Instantiate(*meadow, {0, 0, 1}, 0);
+    scenery->name = "Meadow";
+    if (auto* sprite = scenery->GetComponent<engine::SpriteRenderer>()) sprite->sortingOrder = kMeadowOrder;
+  }
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  cameraObject->localPosition = {kCameraX, 0, -10};
+  cameraObject->AddComponent<engine::Camera>()->orthographicSize = kCameraSize;
+
+  // Sound ---------------------------------------------------------------------------
+  auto* settings = AddSceneSound();
+  AddSceneMusic("MenuLoop");
+
+  // One ads manager for the whole run: it outlives this scene.
+  if (!AdmobManager::Instance) GameObject::Create("Ads")->AddComponent<AdmobManager>();
+
+  // The interface --------------------------------------------------------------------
+  GameObject* canvas = GameObject::Create("Interface");
+  canvas->AddComponent<engine::RectTransform>();
+  canvas->AddComponent<engine::Canvas>();
+
+  GameObject* logo = Picture("Logo", canvas, "UI/Logo", {0.5f, 1}, {0, -128}, {640, 176});
+  canvas->AddComponent<Logo>()->_logo = logo;
+
+  // Tobrik greets from the left, on a soft sunny disc.
+  GameObject* tobrikDisc = Element("Tobrik Disc", canvas, {0, 0}, {250, 230}, {330, 330});
+  Disc(tobrikDisc, {1, 1, 1, 0.55f});
+  Picture("Tobrik", tobrikDisc, "UI/Tobrik", {0.5f, 0.5f}, {0, 8}, {310, 310});
+
+  // Play: big, round and in the middle, with a sunny ring to say "start here".
+  GameObject* ring = Element("Play Ring", canvas, {0.5f, 0.5f}, {0, -60}, {228, 228});
+  Disc(ring, kSun);
+  ui::Button* play = IconButton("Play Button", canvas, "IconPlay", {0.5f, 0.5f}, {0, -60}, 200);
+  play->onClick.AddListener([] { GoTo(kBuildScene); });
+
+  // My houses: only once the viewing screen is part of the game.
+  ui::Button* houses = IconButton("Houses Button", canvas, "IconHome", {0.5f, 0.5f}, {250, -90}, 120);
+  houses->onClick.AddListener([] {
+    if (!engine::World::HasScene(kViewingScene)) {
+      engine::Log::Info("There are no saved houses to look at yet.");
+      return;
+    }
+    GoTo(kViewingScene);
+  });
+
+  GameObject* settingsScreen = AddSettingsScreen(canvas, settings);
+  ui::Button* settingsButton = IconButton("Settings Button", canvas, "IconSettings", {1, 1}, {-60, -60}, 80);
+  engine::Ref<GameObject> settingsRef(settingsScreen);
+  settingsButton->onClick.AddListener([settingsRef] {
+    ButtonSound();
+    if (settingsRef) settingsRef->SetActive(true);
+  });
+  // The settings card stays over the buttons, the loading screen over everything.
+  settingsScreen->SetSiblingIndex(canvas->ChildCount() - 1);
+  // Grown-ups only: the settings behind the question, the rating prompt, the reminder.
+  AddParentalGate(canvas, settingsButton, settingsScreen);
+  AddRatingPrompt(canvas);
+  AddReminder(canvas);
+  AddLoadingScreen(canvas);
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+// The main menu, and the scene-change pieces other scenes borrow from it: the
+// loading screen with its loader, and the round way back to the menu.
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+inline constexpr const char* kMainMenuScene = "MainMenu";
+inline constexpr const char* kViewingScene = "Viewing";
+
+/// Assembles the main menu scene.
+void BuildMainMenuScene();
+
+/// A round back button under `canvasOrParent` that returns to the main menu.
+void AddBackToMenuButton(engine::GameObject* canvasOrParent);
+
+/// A SceneLoader with its loading screen (hidden) under `canvas`. Add it last, so
+/// the screen covers everything else on that canvas.
+void AddLoadingScreen(engine::GameObject* canvas);
+
+}  // namespace game
