@@ -77,6 +77,8 @@ bool Input::GetMouseButtonUp(int button) {
 
 Vector2 Input::MousePosition() { return State().mousePosition; }
 
+void Input::SwallowTouches() { State().reported.clear(); }
+
 void Input::SetMultiTouchEnabled(bool enabled) { State().multiTouch = enabled; }
 bool Input::MultiTouchEnabled() { return State().multiTouch; }
 

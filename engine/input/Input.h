@@ -46,6 +46,12 @@ class Input {
   static void SetMultiTouchEnabled(bool enabled);
   static bool MultiTouchEnabled();
 
+  /// For something that covers the whole screen (an ad) and has already read this
+  /// frame's touches: everyone reading after it sees no touch and no pointer
+  /// button until the next frame. Fingers are still followed, so a touch that
+  /// lifts in a later frame is reported as it really goes.
+  static void SwallowTouches();
+
   // Feeding (device backends and the automation driver) ---------------------------
   enum class FingerEvent { Down, Move, Stay, Up, Cancel };
   static void FeedFinger(int fingerId, FingerEvent event, Vector2 position);

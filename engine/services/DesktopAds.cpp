@@ -314,6 +314,8 @@ void DesktopAds::Step() {
         if (pressed && t.phase == TouchPhase::Ended && Inside(close, t.position) && card->showing) card->Close();
       }
     }
+    // The card covers the game: what lies under it must not feel the touches.
+    if (CoversScreen()) Input::SwallowTouches();
   } else {
     s.closePressed.clear();
   }

@@ -30,7 +30,7 @@ using namespace uikit;
 namespace {
 
 // Grown-up panels stay quiet: muted ink on cream, no pictures worth tapping.
-constexpr engine::Color kVeil{0.13f, 0.12f, 0.16f, 0.86f};
+constexpr engine::Color kGrownUpVeil{0.13f, 0.12f, 0.16f, 0.86f};  // darker than the children's veil
 constexpr engine::Color kQuietButton{0.95f, 0.93f, 0.9f, 1.f};
 constexpr engine::Color kGreyInk{0.42f, 0.4f, 0.44f, 1.f};
 constexpr Vector2 kCardSize{900, 600};
@@ -95,7 +95,7 @@ void ToFront(GameObject* o) {
 
 ParentalGatePro* BuildGate(GameObject* canvas) {
   GameObject* root = Fill("Parental Gate", canvas);
-  root->AddComponent<ui::Image>()->color = kVeil;
+  root->AddComponent<ui::Image>()->color = kGrownUpVeil;
   GameObject* card = Card(root, "ParentalGatePanel");
   auto* gate = root->AddComponent<ParentalGatePro>();
   gate->QuestionList = LoadQuizQuestions("ParentalGate");
@@ -205,7 +205,7 @@ RatingSystem* AddRatingPrompt(GameObject* canvas) {
   auto* rating = keeper->AddComponent<RatingSystem>();
 
   GameObject* root = Fill("Rating Prompt", canvas);
-  root->AddComponent<ui::Image>()->color = kVeil;
+  root->AddComponent<ui::Image>()->color = kGrownUpVeil;
   GameObject* card = Card(root, "RatingPanel");
   PlainLabel("Heading", card, {0, 1}, {210, -82}, {330, 50}, "For grown-ups", 28, kGreyInk);
   PlainLabel("Question", card, {0.5f, 1}, {0, -210}, {780, 60}, "Enjoying Zorvanta?", 36);

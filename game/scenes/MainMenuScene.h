@@ -2,14 +2,13 @@
 // loading screen with its loader, and the round way back to the menu.
 #pragma once
 
+#include "game/scenes/Scenes.h"
+
 namespace engine {
 class GameObject;
 }
 
 namespace game {
-
-inline constexpr const char* kMainMenuScene = "MainMenu";
-inline constexpr const char* kViewingScene = "Viewing";
 
 /// Assembles the main menu scene.
 void BuildMainMenuScene();

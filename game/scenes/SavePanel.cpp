@@ -22,20 +22,13 @@ using engine::Vector2;
 namespace ui = engine::ui;
 using namespace uikit;
 
-constexpr engine::Color kVeil{0.2f, 0.16f, 0.25f, 0.45f};
 // The slot pictures are 4:3; at this size each is an easy target for a small finger.
 constexpr Vector2 kSlotSize{184, 138};
 constexpr float kSlotGap = 22;
 
-GameObject* Veiled(const std::string& name, GameObject* parent) {
-  GameObject* screen = Fill(name, parent);
-  screen->AddComponent<ui::Image>()->color = kVeil;
-  return screen;
-}
-
 struct Slot {
   Ref<ui::Toggle> toggle;
-  Ref<ui::Image> picture;
+  SlotFace face;
 };
 
 Slot SlotToggle(const std::string& name, int number, GameObject* row, float x, ui::ToggleGroup* group) {
@@ -48,21 +41,12 @@ Slot SlotToggle(const std::string& name, int number, GameObject* row, float x, u
   glow->raycastTarget = false;
   // The slot object itself only catches the touch; its picture is drawn over the glow.
   o->AddComponent<ui::Image>()->color = engine::Color::Clear();
-  auto* picture = Fill("Picture", o)->AddComponent<ui::Image>();
-  picture->SetSprite("UI/SlotButtonEmpty");
-  picture->preserveAspect = true;
-  picture->raycastTarget = false;
-  GameObject* badge = Element("Number", o, {1, 0}, {-10, 10}, {44, 44}, {1, 0});
-  auto* dot = badge->AddComponent<ui::Image>();
-  dot->color = kSky;
-  dot->cornerRadius = 999;
-  dot->raycastTarget = false;
-  Label("Digit", badge, std::to_string(number), 28, engine::Color::White());
+  const SlotFace face = MakeSlotFace(o, number, 44);
   auto* toggle = o->AddComponent<ui::Toggle>();
   toggle->graphic = glow;
   toggle->SetGroup(group);
   toggle->SetIsOnWithoutNotify(number == 1);
-  return {toggle, picture};
+  return {toggle, face};
 }
 
 template <class Call>
@@ -132,9 +116,7 @@ GameObject* BuildSavePanel(GameObject* canvas, ui::Button* saveButton) {
       if (!panelRef) return;
       // A slot that holds a building shows a full picture, a free one its "+".
       for (const Slot& slot : slots)
-        if (slot.toggle && slot.picture)
-          slot.picture->SetSprite(SaveBuilding::SlotHoldsBuilding(slot.toggle->Owner()->name) ? "UI/SlotButton"
-                                                                                                : "UI/SlotButtonEmpty");
+        if (slot.toggle) ShowSlotFull(slot.face, SaveBuilding::SlotHoldsBuilding(slot.toggle->Owner()->name));
       if (infoRef) infoRef->SetActive(false);
       panelRef->SetActive(true);
     });

@@ -5,7 +5,9 @@
 
 namespace game {
 
+inline constexpr const char* kMainMenuScene = "MainMenu";
 inline constexpr const char* kBuildScene = "Build";
+inline constexpr const char* kViewingScene = "Viewing";
 
 /// Makes every scene of the game known to the engine (once).
 void RegisterScenes();

@@ -130,6 +130,39 @@ engine::ui::Slider* Slider(const std::string& name, GameObject* parent, Vector2 
   return slider;
 }
 
+GameObject* Veiled(const std::string& name, GameObject* parent) {
+  GameObject* screen = Fill(name, parent);
+  screen->AddComponent<engine::ui::Image>()->color = kVeil;
+  return screen;
+}
+
+SlotFace MakeSlotFace(GameObject* slot, int number, float badgeSize) {
+  SlotFace face;
+  auto* picture = Fill("Picture", slot)->AddComponent<engine::ui::Image>();
+  picture->preserveAspect = true;
+  picture->raycastTarget = false;
+  face.picture = picture;
+  face.house = Icon(slot, "IconHome", RectOf(slot)->sizeDelta.y * 0.22f);
+  GameObject* badge = Element("Number", slot, {1, 0}, {-badgeSize * 0.22f, badgeSize * 0.22f},
+                              {badgeSize, badgeSize}, {1, 0});
+  auto* dot = badge->AddComponent<engine::ui::Image>();
+  dot->cornerRadius = 999;
+  dot->raycastTarget = false;
+  face.badge = dot;
+  Label("Digit", badge, std::to_string(number), badgeSize * 0.62f, engine::Color::White());
+  ShowSlotFull(face, false);
+  return face;
+}
+
+void ShowSlotFull(const SlotFace& face, bool full) {
+  if (face.picture) {
+    face.picture->SetSprite(full ? "UI/SlotButton" : "UI/SlotButtonEmpty");
+    face.picture->color = full ? engine::Color::White() : engine::Color{1, 1, 1, 0.55f};
+  }
+  if (face.house) face.house->Owner()->SetActive(full);
+  if (face.badge) face.badge->color = full ? kSky : kCreamEdge;
+}
+
 engine::ui::Text* Label(const std::string& name, GameObject* parent, const std::string& text, float size,
                         engine::Color color) {
   GameObject* o = Fill(name, parent, 0);

@@ -26,6 +26,7 @@ inline constexpr engine::Color kSky{0.36f, 0.72f, 0.96f, 1.f};
 inline constexpr engine::Color kSun{1.f, 0.84f, 0.31f, 1.f};
 inline constexpr engine::Color kInk{0.33f, 0.27f, 0.36f, 1.f};
 inline constexpr engine::Color kShadow{0.25f, 0.2f, 0.3f, 0.18f};
+inline constexpr engine::Color kVeil{0.2f, 0.16f, 0.25f, 0.45f};
 
 /// An element under `parent` with one anchor point, a pivot and a size.
 engine::GameObject* Element(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor,
@@ -49,6 +50,20 @@ engine::ui::Toggle* IconToggle(const std::string& name, engine::GameObject* pare
 /// A chunky horizontal slider.
 engine::ui::Slider* Slider(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor,
                            engine::Vector2 position, engine::Vector2 size, float min, float max, float value);
+/// A soft full-screen veil that keeps touches from what lies under it.
+engine::GameObject* Veiled(const std::string& name, engine::GameObject* parent);
+
+/// The face of a save slot: its picture, a little house while it holds a
+/// building, and its number in a badge.
+struct SlotFace {
+  engine::Ref<engine::ui::Image> picture;
+  engine::Ref<engine::ui::Image> house;
+  engine::Ref<engine::ui::Image> badge;
+};
+SlotFace MakeSlotFace(engine::GameObject* slot, int number, float badgeSize);
+/// Shows the slot as holding a building or as free.
+void ShowSlotFull(const SlotFace& face, bool full);
+
 engine::ui::Text* Label(const std::string& name, engine::GameObject* parent, const std::string& text, float size,
                         engine::Color color = kInk);
 

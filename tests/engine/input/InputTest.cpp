@@ -154,3 +154,35 @@ TEST_F(InputTest, MouseActsAsTheFirstFinger) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cover that swallows touches hides them from later readers for one frame
+// only; the finger goes on being followed underneath.
+TEST_F(InputTest, SwallowedTouchesAreHiddenForTheRestOfTheFrameOnly) {
+  Input::FeedFinger(0, Event::Down, {10, 20});
+  Frame();
+  ASSERT_EQ(Input::TouchCount(), 1);
+  Input::SwallowTouches();
+  EXPECT_EQ(Input::TouchCount(), 0);
+  EXPECT_TRUE(Input::Touches().empty());
+  EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  EXPECT_FALSE(Input::GetMouseButton(0));
+
+  Input::FeedFinger(0, Event::Move, {30, 20});
+  Frame();
+  ASSERT_EQ(Input::TouchCount(), 1) << "the finger is still followed";
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_TRUE(Input::GetMouseButton(0));
+
+  Input::FeedFinger(0, Event::Up, {30, 20});
+  Frame();
+  ASSERT_EQ(Input::TouchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  Input::SwallowTouches();
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  Frame();
+  EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+}  // namespace

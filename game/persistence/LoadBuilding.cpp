@@ -1,0 +1,240 @@
+#include "game/persistence/LoadBuilding.h"
+
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Shortcuts.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "game/persistence/SaveBuilding.h"
+#include "game/shell/AdmobManager.h"
+
+ZV_REGISTER_COMPONENT(game::LoadBuilding)
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+
+void SetShown(const engine::Ref<GameObject>& o, bool shown) {
+  if (o) o->SetActive(shown);
+}
+
+// A folder is asked quietly whether it holds the asset: every record is tried in
+// every folder, and most of them are not there.
+bool HoldsFile(const std::string& location, const std::string& name, const char* extension) {
+  const auto file = engine::Resources::Resolve(location, name, extension);
+  return file && engine::FileAccess::Exists(*file);
+}
+
+}  // namespace
+
+std::vector<ObjectDetails> LoadBuilding::DefaultFolders() {
+  // Back to front, as a child would build it; draw order comes from the records anyway.
+  return {{"Background", false}, {"Foundation", true}, {"Base", false}, {"Walls", true},
+          {"Roof", true},        {"Door", false},      {"Window", false}, {"Garden", true}};
+}
+
+void LoadBuilding::Reflect(engine::Reflector& r) {
+  r.Field("canvasMain", canvasMain);
+  r.Field("canvasShare", canvasShare);
+  r.Field("loadingPanel", loadingPanel);
+  r.Field("parent", parent);
+  r.Field("defaultBG", defaultBG);
+  r.Field("uiPanel", uiPanel);
+  r.Field("WaterMark", WaterMark);
+}
+
+void LoadBuilding::OnDisable() {
+  // Deactivation stops the running routine; the loading cover must not stay up.
+  busy_ = false;
+  SetShown(loadingPanel, false);
+}
+
+void LoadBuilding::Load() {
+  engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
+  GameObject* pressed = events ? events->CurrentSelectedGameObject() : nullptr;
+  if (!pressed) {
+    if (busy_) return;
+    // The interstitial is asked for on every press, even one that opens nothing.
+    if (AdmobManager::Instance) AdmobManager::Instance->InterstitialShow();
+    engine::Log::Info("No slot button is selected; nothing is loaded.");
+    return;
+  }
+  LoadSlot(pressed->name);
+}
+
+void LoadBuilding::LoadSlot(std::string_view slotName) {
+  if (busy_) {
+    engine::Log::Info("The building is still being set up; the press is ignored.");
+    return;
+  }
+  if (AdmobManager::Instance) AdmobManager::Instance->InterstitialShow();
+
+  if (!SaveBuilding::IsSafeSlotName(slotName)) {
+    engine::Log::Info("A slot button's name cannot be a file name; nothing is loaded.");
+    return;
+  }
+  const std::string path = SaveBuilding::SlotPath(slotName);
+  if (!engine::FileAccess::Exists(path)) {
+    SetShown(uiPanel, true);
+    return;
+  }
+  const auto text = engine::FileAccess::ReadAllText(path);
+  if (!text) {
+    engine::Log::Info("The slot file " + path + " cannot be read; nothing is loaded.");
+    return;
+  }
+  auto building = FromJson(*text, path);
+  if (!building) return;  // FromJson has said why
+
+  // A saved name is only ever an asset name: one that is not a plain name never
+  // reaches a folder path.
+  const size_t before = building->list.size();
+  std::erase_if(building->list, [](const GODetails& d) { return !SaveBuilding::IsSafeSlotName(d._name); });
+  if (building->list.size() != before)
+    engine::Log::Info(std::to_string(before - building->list.size()) + " saved part(s) of " + path +
+                      " have a name that is not a plain name; they are left out.");
+  _objectID = std::move(building->list);
+
+  StartRoutine(InstantiateObjects());
+  SetShown(defaultBG, false);
+  SetShown(WaterMark, true);
+}
+
+void LoadBuilding::BackToMain() {
+  if (busy_) {
+    engine::Log::Info("The screen is still changing; the press is ignored.");
+    return;
+  }
+  StartRoutine(BackToMainRoutine());
+}
+
+void LoadBuilding::OnCanvasFaded(bool main, bool share) {
+  if (canvasMain) {
+    canvasMain->interactable = main;
+    canvasMain->blocksRaycasts = main;
+  }
+  if (canvasShare) {
+    canvasShare->interactable = share;
+    canvasShare->blocksRaycasts = share;
+  }
+}
+
+engine::Routine LoadBuilding::InstantiateObjects() {
+  busy_ = true;
+  engine::Ref<LoadBuilding> self(this);
+  if (canvasMain)
+    engine::TweenFade(canvasMain.Get(), 0, kFadeSeconds)->OnComplete([self] {
+      if (self) self->OnCanvasFaded(false, true);
+    });
+  if (canvasShare) engine::TweenFade(canvasShare.Get(), 1, kFadeSeconds);
+  SetShown(loadingPanel, true);
+  co_await engine::WaitMilliseconds{kFolderMilliseconds};
+
+  // A copy: the list of folders is scene data and could change under a long run.
+  const std::vector<ObjectDetails> folders = listOfThings;
+  for (const ObjectDetails& entry : folders) {
+    co_await engine::WaitMilliseconds{kFolderMilliseconds};
+    LoadObjects(entry._location, entry._isSprite);
+  }
+
+  co_await engine::WaitMilliseconds{kSettleMilliseconds};
+  SetShown(loadingPanel, false);
+  busy_ = false;
+}
+
+engine::Routine LoadBuilding::BackToMainRoutine() {
+  busy_ = true;
+  engine::Ref<LoadBuilding> self(this);
+  if (canvasShare)
+    engine::TweenFade(canvasShare.Get(), 0, kFadeSeconds)->OnComplete([self] {
+      if (self) self->OnCanvasFaded(true, false);
+    });
+  if (canvasMain) engine::TweenFade(canvasMain.Get(), 1, kFadeSeconds);
+  SetShown(loadingPanel, true);
+  SetShown(defaultBG, true);
+  SetShown(WaterMark, false);
+  co_await engine::WaitMilliseconds{kSettleMilliseconds};
+
+  if (parent) {
+    for (const auto& child : parent->Children())
+      if (!child->IsDestroying()) GameObject::Destroy(child.get());
+  }
+
+  co_await engine::WaitMilliseconds{kSettleMilliseconds};
+  SetShown(loadingPanel, false);
+  busy_ = false;
+}
+
+void LoadBuilding::LoadObjects(const std::string& location, bool isSprite) {
+  if (!parent) {
+    engine::Log::Info("The viewing screen has no building area; nothing is spawned.");
+    return;
+  }
+  for (const GODetails& record : _objectID) {
+    const std::string path = location + "/" + record._name;
+    if (isSprite) {
+      if (!HoldsFile(location, record._name, ".png")) continue;
+      SpawnSprite(record, path);
+    } else {
+      const GameObject* original = engine::Resources::FindTemplate(path);
+      if (!original && HoldsFile(location, record._name, ".template.json"))
+        original = engine::Resources::LoadTemplate(path);
+      if (!original) continue;
+      SpawnTemplate(record, *original);
+    }
+  }
+}
+
+void LoadBuilding::SpawnSprite(const GODetails& record, const std::string& path) {
+  if (!GO) {
+    engine::Log::Info("The viewing screen has no generic sprite part; \"" + path + "\" is not shown.");
+    return;
+  }
+  std::shared_ptr<engine::Sprite> sprite = engine::Sprite::Load(path);
+  if (!sprite) return;
+  GameObject* part = GameObject::Instantiate(*GO, record._position, 0);
+  part->SetParent(parent.Get(), true);
+  part->name = record._name;
+  // A movable part pops in when it wakes, and the pop ends where it began: it
+  // would undo the saved size.
+  engine::KillTweensOf(part);
+  part->localScale = record._scale;
+  auto* renderer = part->GetComponent<engine::SpriteRenderer>();
+  if (!renderer) renderer = part->AddComponent<engine::SpriteRenderer>();
+  renderer->sprite = sprite;
+  renderer->color = record._color;
+  renderer->sortingOrder = record._layer;
+  // The same touch outline as in the build scene: one path per physics shape.
+  auto* collider = part->AddComponent<engine::PolygonCollider2D>();
+  const auto& shapes = sprite->PhysicsShape();
+  collider->SetPathCount(static_cast<int>(shapes.size()));
+  std::vector<engine::Vector2> points;
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    points.assign(shapes[i].begin(), shapes[i].end());
+    collider->SetPath(static_cast<int>(i), points);
+  }
+}
+
+void LoadBuilding::SpawnTemplate(const GODetails& record, const GameObject& original) {
+  auto* renderer = original.GetComponent<engine::SpriteRenderer>();
+  if (!renderer) {
+    engine::Log::Info("The template of \"" + record._name + "\" has no sprite renderer; it is not shown.");
+    return;
+  }
+  GameObject* part = GameObject::Instantiate(original, record._position, 0);
+  part->SetParent(parent.Get(), true);
+  part->name = record._name;
+  // A movable part pops in when it wakes, and the pop ends where it began: it
+  // would undo the saved size.
+  engine::KillTweensOf(part);
+  part->localScale = record._scale;
+  if (auto* own = part->GetComponent<engine::SpriteRenderer>()) {
+    own->color = record._color;
+    own->sortingOrder = record._layer;
+  }
+}
+
+}  // namespace game

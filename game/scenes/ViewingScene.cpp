@@ -1,0 +1,191 @@
+// The viewing screen: a meadow and a camera, the slot list (one big picture per
+// save slot), the viewing canvas with the photo and back buttons, the loading
+// cover, the empty-slot note, the watermark, the photo flash, sound and ads.
+#include "game/scenes/ViewingScene.h"
+
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/persistence/LoadBuilding.h"
+#include "game/persistence/SaveBuilding.h"
+#include "game/scenes/SavePanel.h"
+#include "game/scenes/SceneSound.h"
+#include "game/scenes/UiKit.h"
+#include "game/shell/AdmobManager.h"
+#include "game/shell/MediaManager.h"
+#include "game/shell/SceneLoader.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Vector2;
+namespace ui = engine::ui;
+using namespace uikit;
+
+constexpr float kZoom = 6.5f;
+constexpr int kSceneryOrder = -200;
+// The slot pictures are 4:3, large enough for a small finger to hit without trying.
+constexpr Vector2 kSlotSize{256, 192};
+constexpr float kSlotGap = 28;
+
+GameObject* NewCanvas(const std::string& name, int sortingOrder) {
+  GameObject* o = GameObject::Create(name);
+  o->AddComponent<engine::RectTransform>();
+  o->AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
+  return o;
+}
+
+/// A big slot picture; a slot without a saved building looks empty and pale.
+ui::Button* SlotButton(const std::string& name, int number, GameObject* row, float x) {
+  const bool full = SaveBuilding::SlotHoldsBuilding(name);
+  GameObject* o = Element(name, row, {0.5f, 0.5f}, {x, 0}, kSlotSize);
+  // The slot object only catches the touch; its picture is drawn over it.
+  o->AddComponent<ui::Image>()->color = engine::Color::Clear();
+  ShowSlotFull(MakeSlotFace(o, number, 56), full);
+  return o->AddComponent<ui::Button>();
+}
+
+void GoToMainMenu() {
+  if (SceneLoader::Instance) {
+    SceneLoader::Instance->LoadScene("MainMenu");
+    return;
+  }
+  engine::World::Current().LoadScene("MainMenu");
+}
+
+}  // namespace
+
+void BuildViewingScene() {
+  engine::RenderSystem::clearColor = engine::Color::FromBytes(0xBF, 0xE6, 0xFA);
+
+  // The world ------------------------------------------------------------------
+  GameObject* building = GameObject::Create("Building");
+  building->tag = "GameScene";
+
+  // The meadow stands in for a background while no building is on view.
+  GameObject* defaultBG = nullptr;
+  if (const GameObject* meadow = engine::Resources::LoadTemplate("Background/Meadow")) {
+    defaultBG = GameObject::Instantiate(*meadow, {0, 0, 1}, 0);
+    defaultBG->name = "Default Background";
+    if (auto* sprite = defaultBG->GetComponent<engine::SpriteRenderer>()) sprite->sortingOrder = kSceneryOrder;
+  }
+
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  cameraObject->localPosition = {0, 0, -10};
+  cameraObject->AddComponent<engine::Camera>()->orthographicSize = kZoom;
+
+  // Sound and ads ------------------------------------------------------------------
+  AddSceneSound();
+
+  // One ads manager for the whole run: it outlives this scene.
+  if (!AdmobManager::Instance) GameObject::Create("Ads")->AddComponent<AdmobManager>();
+
+  // The slot list ------------------------------------------------------------------
+  GameObject* mainCanvas = NewCanvas("Slot Canvas", 0);
+  GameObject* slotList = Fill("Slot List", mainCanvas);
+  auto* canvasMain = slotList->AddComponent<engine::CanvasGroup>();
+  GameObject* card = Element("Card", slotList, {0.5f, 0.5f}, {0, -10}, {1200, 420});
+  Panel(card, kCream, 40);
+  Icon(Element("Heading", card, {0.5f, 1}, {0, -58}, {84, 84}), "IconHome", 0);
+  GameObject* row = Element("Slots", card, {0.5f, 0.5f}, {0, -20}, {1200, kSlotSize.y});
+  const float count = static_cast<float>(std::size(kSaveSlotNames));
+  std::vector<ui::Button*> slots;
+  for (size_t i = 0; i < std::size(kSaveSlotNames); ++i) {
+    const float x = (static_cast<float>(i) - (count - 1) / 2.f) * (kSlotSize.x + kSlotGap);
+    slots.push_back(SlotButton(kSaveSlotNames[i], static_cast<int>(i) + 1, row, x));
+  }
+  ui::Button* back = IconButton("Back Button", slotList, "IconBack", {0, 1}, {64, -64}, 84);
+
+  // The viewing canvas: photo and back ---------------------------------------------
+  GameObject* shareCanvas = NewCanvas("View Canvas", 1);
+  GameObject* controls = Fill("View Controls", shareCanvas);
+  auto* canvasShare = controls->AddComponent<engine::CanvasGroup>();
+  canvasShare->alpha = 0;
+  canvasShare->interactable = false;
+  canvasShare->blocksRaycasts = false;
+  ui::Button* close = IconButton("Close View Button", controls, "IconBack", {0, 1}, {64, -64}, 84);
+  ui::Button* photo = IconButton("Share Button", controls, "IconShare", {1, 0}, {-76, 76}, 112);
+
+  // The watermark stays out of the controls, so the photo carries it.
+  GameObject* markCanvas = NewCanvas("Watermark Canvas", 2);
+  GameObject* waterMark = Element("Watermark", markCanvas, {0, 0}, {24, 20}, {320, 88}, {0, 0});
+  auto* mark = waterMark->AddComponent<ui::Image>();
+  mark->SetSprite("UI/Watermark");
+  mark->preserveAspect = true;
+  mark->raycastTarget = false;
+  waterMark->SetActive(false);
+
+  // Covers: the empty-slot note, the loading cover, the photo flash -------------------
+  GameObject* coverCanvas = NewCanvas("Cover Canvas", 3);
+  GameObject* emptyNote = Veiled("Empty Slot", coverCanvas);
+  GameObject* noteCard = Element("Card", emptyNote, {0.5f, 0.5f}, {0, 0}, {560, 300});
+  Panel(noteCard, kCream, 30);
+  auto* emptyPicture = Element("Picture", noteCard, {0.5f, 1}, {0, -92}, {176, 132})->AddComponent<ui::Image>();
+  emptyPicture->SetSprite("UI/SlotButtonEmpty");
+  emptyPicture->preserveAspect = true;
+  emptyPicture->raycastTarget = false;
+  ui::Button* noteOk = IconButton("Empty Slot Ok", noteCard, "IconOk", {0.5f, 0}, {0, 62}, 84);
+  emptyNote->SetActive(false);
+
+  GameObject* loading = Fill("Loading Panel", coverCanvas);
+  loading->AddComponent<ui::Image>()->color = engine::Color::FromBytes(0xBF, 0xE6, 0xFA);
+  GameObject* loadingCard = Element("Card", loading, {0.5f, 0.5f}, {0, 0}, {360, 220});
+  Panel(loadingCard, kCream, 30);
+  Icon(Element("Icon", loadingCard, {0.5f, 1}, {0, -70}, {90, 90}), "IconHome", 0);
+  Label("Text", Element("Label", loadingCard, {0.5f, 0}, {0, 44}, {320, 50}), "Loading...", 32);
+  loading->SetActive(false);
+
+  GameObject* flash = Fill("Flash", coverCanvas);
+  flash->AddComponent<ui::Image>()->color = engine::Color::White();
+  auto* flashGroup = flash->AddComponent<engine::CanvasGroup>();
+  flashGroup->alpha = 0;
+  flashGroup->interactable = false;
+  flashGroup->blocksRaycasts = false;
+
+  // Controllers ------------------------------------------------------------------
+  GameObject* controller = GameObject::Create("Viewing Controller");
+  auto* loader = controller->AddComponent<LoadBuilding>();
+  loader->listOfThings = LoadBuilding::DefaultFolders();
+  loader->canvasMain = canvasMain;
+  loader->canvasShare = canvasShare;
+  loader->loadingPanel = loading;
+  loader->GO = engine::Resources::FindTemplate("Templates/SpritePart");
+  loader->parent = building;
+  loader->defaultBG = defaultBG;
+  loader->uiPanel = emptyNote;
+  loader->WaterMark = waterMark;
+  auto* media = controller->AddComponent<MediaManager>();
+  media->canvas = flashGroup;
+  media->canvas2 = canvasShare;
+
+  // Wiring ---------------------------------------------------------------------------
+  Ref<LoadBuilding> load(loader);
+  Ref<MediaManager> camera(media);
+  Ref<GameObject> note(emptyNote);
+  for (ui::Button* slot : slots)
+    slot->onClick.AddListener([load] {
+      if (load) load->Load();
+    });
+  close->onClick.AddListener([load] {
+    if (load) load->BackToMain();
+  });
+  photo->onClick.AddListener([camera] {
+    if (camera) camera->TakeScreenshot();
+  });
+  noteOk->onClick.AddListener([note] {
+    if (note) note->SetActive(false);
+  });
+  back->onClick.AddListener([] { GoToMainMenu(); });
+}
+
+}  // namespace game
