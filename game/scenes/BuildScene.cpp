@@ -51,7 +51,6 @@ constexpr float kDefaultZoom = 6.5f;
 constexpr float kZoomIn = 4.f;
 constexpr float kZoomOut = 9.f;
 constexpr float kContentShift = 19.f;
-constexpr int kSceneryOrder = -200;
 
 struct CategorySlot {
   const char* name;      // the toggle's name
@@ -107,11 +106,7 @@ void BuildBuildScene() {
 
   // A meadow far behind the building, so an empty scene already looks like somewhere;
   // a background the child picks is drawn in front of it.
-  if (const GameObject* meadow = engine::Resources::LoadTemplate("Background/Meadow")) {
-    GameObject* scenery = GameObject::Instantiate(*meadow, {0, 0, 1}, 0);
-    scenery->name = "Scenery";
-    if (auto* sprite = scenery->GetComponent<engine::SpriteRenderer>()) sprite->sortingOrder = kSceneryOrder;
-  }
+  AddMeadow("Scenery");
 
   GameObject* cameraObject = GameObject::Create("Main Camera");
   cameraObject->localPosition = {0, 0, -10};

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine//core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
@@ -220,6 +221,15 @@ void AddBuildScenery(GameObject* building, GameObject* camera) {
         ->SetEase(engine::Ease::InOutSine)
         ->SetLoops(-1, engine::LoopType::Yoyo);
   }
+}
+
+GameObject* AddMeadow(const std::string& name) {
+  const GameObject* meadow = engine::Resources::LoadTemplate("Background/Meadow");
+  if (!meadow) return nullptr;
+  GameObject* scenery = GameObject::Instantiate(*meadow, {0, 0, 1}, 0);
+  scenery->name = name;
+  if (auto* sprite = scenery->GetComponent<engine::SpriteRenderer>()) sprite->sortingOrder = kMeadowSortingOrder;
+  return scenery;
 }
 
 }  // namespace game

@@ -4,6 +4,8 @@
 // no part tag and no collider, so touches and saves never see it.
 #pragma once
 
+#include <string>
+
 #include <memory>
 
 #include "engine/core/GameObject.h"
@@ -13,6 +15,7 @@ namespace game {
 
 /// Sorting orders of the scenery: above the build scene's meadow (-200), below
 /// anything the child places.
+inline constexpr int kMeadowSortingOrder = -200;
 inline constexpr int kCloudSortingOrder = -190;
 inline constexpr int kButterflySortingOrder = -180;
 
@@ -24,5 +27,9 @@ void AddBuildScenery(engine::GameObject* building, engine::GameObject* camera);
 /// in one of a few friendly colour schemes.
 std::shared_ptr<engine::Sprite> MakeCloudSprite();
 std::shared_ptr<engine::Sprite> MakeButterflySprite(int scheme);
+
+/// The meadow picture far behind everything (sorting order −200, untagged): the
+/// scenery of a scene before the child picks a background. Null without the art.
+engine::GameObject* AddMeadow(const std::string& name);
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "game/shell/AdmobManager.h"
 #include "game/shell/Logo.h"
 #include "game/shell/SceneLoader.h"
+#include "game/scenes/BuildScenery.h"
 #include "game/scenes/GrownUps.h"
 #include "game/scenes/SceneSound.h"
 #include "game/shell/SettingsController.h"
@@ -38,7 +39,6 @@ using namespace uikit;
 // middle so that the sun stands clear of the logo.
 constexpr float kCameraSize = 7.f;
 constexpr float kCameraX = -2.5f;
-constexpr int kMeadowOrder = -200;
 
 void ButtonSound() {
   if (SoundManager::Instance) SoundManager::Instance->ButtonSound(1.f);
@@ -136,11 +136,7 @@ void BuildMainMenuScene() {
   engine::RenderSystem::clearColor = engine::Color::FromBytes(0xBF, 0xE6, 0xFA);
 
   // The world ---------------------------------------------------------------------
-  if (const GameObject* meadow = engine::Resources::LoadTemplate("Background/Meadow")) {
-    GameObject* scenery = GameObject::Instantiate(*meadow, {0, 0, 1}, 0);
-    scenery->name = "Meadow";
-    if (auto* sprite = scenery->GetComponent<engine::SpriteRenderer>()) sprite->sortingOrder = kMeadowOrder;
-  }
+  AddMeadow("Meadow");
   GameObject* cameraObject = GameObject::Create("Main Camera");
   cameraObject->localPosition = {kCameraX, 0, -10};
   cameraObject->AddComponent<engine::Camera>()->orthographicSize = kCameraSize;

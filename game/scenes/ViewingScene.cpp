@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/persistence/LoadBuilding.h"
 #include "game/persistence/SaveBuilding.h"
+#include "game/scenes/BuildScenery.h"
 #include "game/scenes/SavePanel.h"
 #include "game/scenes/SceneSound.h"
 #include "game/scenes/UiKit.h"
@@ -33,7 +34,6 @@ namespace ui = engine::ui;
 using namespace uikit;
 
 constexpr float kZoom = 6.5f;
-constexpr int kSceneryOrder = -200;
 // The slot pictures are 4:3, large enough for a small finger to hit without trying.
 constexpr Vector2 kSlotSize{256, 192};
 constexpr float kSlotGap = 28;
@@ -73,12 +73,7 @@ void BuildViewingScene() {
   building->tag = "GameScene";
 
   // The meadow stands in for a background while no building is on view.
-  GameObject* defaultBG = nullptr;
-  if (const GameObject* meadow = engine::Resources::LoadTemplate("Background/Meadow")) {
-    defaultBG = GameObject::Instantiate(*meadow, {0, 0, 1}, 0);
-    defaultBG->name = "Default Background";
-    if (auto* sprite = defaultBG->GetComponent<engine::SpriteRenderer>()) sprite->sortingOrder = kSceneryOrder;
-  }
+  GameObject* defaultBG = AddMeadow("Default Background");
 
   GameObject* cameraObject = GameObject::Create("Main Camera");
   cameraObject->localPosition = {0, 0, -10};
