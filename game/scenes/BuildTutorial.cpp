@@ -1,0 +1,255 @@
+#include "game/scenes/BuildTutorial.h"
+
+#include <array>
+#include <functional>
+
+#include "engine/core/Core.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/build/Catalogue.h"
+#include "game/build/Subscriber.h"
+#include "game/scenes/UiKit.h"
+#include "game/tutorial/ChoiceButton.h"
+#include "game/tutorial/DialogContainer.h"
+#include "game/tutorial/TypeWriterUI.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+namespace ui = engine::ui;
+using namespace uikit;
+
+constexpr const char* kChoiceTemplate = "Tutorial/ChoiceButton";
+constexpr engine::Color kBubbleEdge{1.f, 0.84f, 0.31f, 1.f};
+constexpr engine::Color kLeaf{0.45f, 0.78f, 0.35f, 1.f};
+
+// The toggles each step row switches on, by name; rows 0-8 as the dialogue uses them.
+constexpr std::array<std::array<const char*, 2>, 9> kRowToggles = {{
+    {"Build Toggle", nullptr},  // the build panel opens on the house bases by itself
+    {"Roof Toggle", nullptr},
+    {"Wall Toggle", nullptr},
+    {"Foundation Toggle", nullptr},
+    {"Door Toggle", nullptr},
+    {"Window Toggle", nullptr},
+    {"Garden Toggle", nullptr},
+    {"Background Toggle", nullptr},
+    {"Colour Toggle", nullptr},
+}};
+
+GameObject* FindNamed(GameObject* root, std::string_view name) {
+  if (!root) return nullptr;
+  if (root->name == name) return root;
+  for (const auto& child : root->Children())
+    if (GameObject* found = FindNamed(child.get(), name)) return found;
+  return nullptr;
+}
+
+/// A green, rounded answer button with a white word on it: big enough for small fingers.
+const GameObject* ChoiceTemplate() {
+  if (const GameObject* made = engine::Resources::FindTemplate(kChoiceTemplate)) return made;
+  GameObject* root = engine::Resources::NewTemplate(kChoiceTemplate, "Choice Button");
+  root->AddComponent<engine::RectTransform>()->sizeDelta = {200, 72};
+  GameObject* shadow = Fill("Shadow", root);
+  RectOf(shadow)->anchoredPosition = {0, -5};
+  auto* s = shadow->AddComponent<ui::Image>();
+  s->color = kShadow;
+  s->cornerRadius = 36;
+  s->raycastTarget = false;
+  auto* face = root->AddComponent<ui::Image>();
+  face->color = kLeaf;
+  face->cornerRadius = 36;
+  root->AddComponent<ui::Button>();
+  // A tick in a white disc says "go on" to a child who cannot read the word yet.
+  GameObject* tick = Element("Tick", root, {0, 0.5f}, {38, 0}, {52, 52});
+  auto* disc = tick->AddComponent<ui::Image>();
+  disc->cornerRadius = 999;
+  disc->raycastTarget = false;
+  Icon(tick, "IconOk", 4);
+  GameObject* label = Fill("Title", root, 6);
+  RectOf(label)->SetOffsetMin({64, 6});
+  auto* text = label->AddComponent<ui::Text>();
+  text->fontSize = 30;
+  text->color = engine::Color::White();
+  text->alignment = ui::TextAnchor::MiddleCenter;
+  text->wrap = false;
+  text->raycastTarget = false;
+  auto* choice = root->AddComponent<ChoiceButton>();
+  choice->title = text;
+  return root;
+}
+
+/// A clear cover laid just over `over`, as its next sibling: a child would pass
+/// its touches up to the control it covers.
+GameObject* Blocker(GameObject* over) {
+  auto* rect = RectOf(over);
+  if (!rect || !over->Parent()) return nullptr;
+  GameObject* blocker = GameObject::Create("Tutorial Blocker", over->Parent());
+  auto* cover = blocker->AddComponent<engine::RectTransform>();
+  cover->anchorMin = rect->anchorMin;
+  cover->anchorMax = rect->anchorMax;
+  cover->pivot = rect->pivot;
+  cover->anchoredPosition = rect->anchoredPosition;
+  cover->sizeDelta = rect->sizeDelta;
+  blocker->AddComponent<ui::Image>()->color = engine::Color::Clear();
+  blocker->SetSiblingIndex(over->SiblingIndex() + 1);
+  return blocker;
+}
+
+}  // namespace
+
+DialogContainer* AddTutorial(GameObject* canvas, const std::string& dialogueName) {
+  engine::World& world = engine::World::Current();
+  GameObject* mainUI = canvas->FindChild("Main UI");
+  GameObject* categories = world.FindWithTag("Categories");
+  GameObject* scroll = world.FindWithTag("MainScroll");
+  auto* subscriber = world.FindObjectOfType<Subscriber>();
+
+  // The tutorial's own canvas group hides all of it at once; the holder of the
+  // controller sits outside, so the dialogue goes on while the overlay is off.
+  GameObject* overlay = Fill("Tutorial", canvas);
+  auto* overlayGroup = overlay->AddComponent<engine::CanvasGroup>();
+
+  // The veil darkens everything but the picture panel. It is not under a mask, which would clip it.
+  GameObject* masker = Fill("Tutorial Mask", overlay);
+  auto* maskGroup = masker->AddComponent<engine::CanvasGroup>();
+  maskGroup->alpha = 0;
+  maskGroup->blocksRaycasts = false;
+  maskGroup->interactable = false;
+  GameObject* cutOut = Fill("Cut Out", masker);
+  auto* veil = cutOut->AddComponent<ui::Image>();
+  veil->color = {0.16f, 0.12f, 0.24f, 0.55f};
+  veil->raycastTarget = false;
+  veil->cutOut = ui::Image::CutOut::Rectangle;
+  veil->cutOutPadding = 10;
+  if (scroll) veil->cutOutTarget = RectOf(scroll);
+
+  // Tobrik's bubble, at the top between the panel and the corner buttons.
+  GameObject* bubble = Element("Speech Bubble", overlay, {0.5f, 1}, {70, -18}, {720, 226}, {0.5f, 1});
+  GameObject* shadow = Fill("Shadow", bubble);
+  RectOf(shadow)->anchoredPosition = {0, -6};
+  auto* shade = shadow->AddComponent<ui::Image>();
+  shade->color = kShadow;
+  shade->cornerRadius = 34;
+  shade->raycastTarget = false;
+  GameObject* rim = Fill("Rim", bubble);
+  auto* rimImage = rim->AddComponent<ui::Image>();
+  rimImage->color = kBubbleEdge;
+  rimImage->cornerRadius = 34;
+  rimImage->raycastTarget = false;
+  GameObject* face = Fill("Face", bubble, 5);
+  auto* faceImage = face->AddComponent<ui::Image>();
+  faceImage->color = {1.f, 0.985f, 0.95f, 1.f};
+  faceImage->cornerRadius = 30;
+  // The bubble catches its own touches so they never reach the building below.
+  bubble->AddComponent<ui::Image>()->color = engine::Color::Clear();
+
+  GameObject* halo = Element("Portrait Halo", bubble, {0, 0.5f}, {104, 6}, {172, 172});
+  auto* haloImage = halo->AddComponent<ui::Image>();
+  haloImage->color = {0.62f, 0.85f, 1.f, 1.f};
+  haloImage->cornerRadius = 999;
+  haloImage->raycastTarget = false;
+  GameObject* portraitObject = Element("Portrait", halo, {0.5f, 0.5f}, {0, 0}, {162, 162});
+  auto* portrait = portraitObject->AddComponent<ui::Image>();
+  portrait->SetSprite("UI/Tobrik");
+  portrait->preserveAspect = true;
+  portrait->raycastTarget = false;
+
+  GameObject* nameTag = Element("Name Tag", bubble, {0, 0}, {104, 12}, {132, 40});
+  auto* tagImage = nameTag->AddComponent<ui::Image>();
+  tagImage->color = kBubbleEdge;
+  tagImage->cornerRadius = 20;
+  tagImage->raycastTarget = false;
+  ui::Text* actorName = Label("Actor Name", nameTag, "", 26, kInk);
+  actorName->alignment = ui::TextAnchor::MiddleCenter;
+  actorName->wrap = false;
+
+  GameObject* lineObject = Element("Line", bubble, {0, 1}, {212, -20}, {484, 112}, {0, 1});
+  auto* lines = lineObject->AddComponent<ui::Text>();
+  lines->fontSize = 30;
+  lines->color = kInk;
+  lines->alignment = ui::TextAnchor::UpperLeft;
+  lines->raycastTarget = false;
+  auto* writer = lineObject->AddComponent<TypeWriterUI>();
+  writer->_targetText = lines;
+  writer->timeBtwChars = 0.045f;
+  writer->delayBeforeStart = 0;
+
+  GameObject* choiceList = Element("Choices", bubble, {1, 0}, {-22, 18}, {480, 76}, {1, 0});
+  auto* row = choiceList->AddComponent<ui::HorizontalLayoutGroup>();
+  row->spacing = 14;
+  row->childAlignment = ui::TextAnchor::MiddleRight;
+
+  // The finisher lies over everything of the tutorial and is faded in at the very end.
+  GameObject* finisher = Fill("Tutorial Finisher", canvas);
+  auto* finisherImage = finisher->AddComponent<ui::Image>();
+  finisherImage->color = {1.f, 0.973f, 0.925f, 0};
+  finisherImage->raycastTarget = false;
+
+  // Just above the game's own interface, below the save panel, settings and loading veil.
+  if (mainUI) {
+    const size_t at = mainUI->SiblingIndex() + 1;
+    finisher->SetSiblingIndex(at);
+    overlay->SetSiblingIndex(at);
+  }
+
+  GameObject* holder = GameObject::Create("Tutorial Controller", canvas);
+  // Fields first, then the object comes alive: the dialogue starts as the container wakes.
+  holder->SetActive(false);
+  auto* container = holder->AddComponent<DialogContainer>();
+  container->dialogue = DialogueGraph::Load(dialogueName);
+  container->portrait = portrait;
+  container->lines = lines;
+  container->ActorName = actorName;
+  container->choiceList = choiceList;
+  container->choiceTemplate = ChoiceTemplate();
+  container->tutorialCanvas = overlayGroup;
+  container->imageFinisher = finisherImage;
+  container->masker = maskGroup;
+  container->typeWriter = writer;
+  container->punch = {0.14f, 0.14f, 0};
+  container->duration = 0.4f;
+  container->vibrato = 6;
+  container->elasticity = 0.6f;
+
+  const std::function<engine::Ref<ui::Toggle>(const char*)> toggle = [&](const char* name) {
+    GameObject* found = FindNamed(categories, name);
+    if (!found) found = FindNamed(mainUI, name);
+    ui::Toggle* t = found ? found->GetComponent<ui::Toggle>() : nullptr;
+    if (!t) engine::Log::Info(std::string("The tutorial finds no toggle \"") + name + "\".");
+    return engine::Ref<ui::Toggle>(t);
+  };
+  for (size_t i = 0; i < kRowToggles.size(); ++i) {
+    DialogInfo info;
+    info._name = kRowToggles[i][0];
+    for (const char* name : kRowToggles[i])
+      if (name)
+        if (auto t = toggle(name)) info._activeToggle.push_back(t);
+    container->_tutorialID.push_back(std::move(info));
+  }
+  // Row 0 places the base and the door, row 1 the roof, walls and foundation.
+  if (subscriber) {
+    if (const auto& base = subscriber->baseDataTutorial ? subscriber->baseDataTutorial : subscriber->baseData)
+      container->_tutorialID[0]._vector = base->position;
+    if (subscriber->roofData) {
+      container->_tutorialID[1]._vector = subscriber->roofData->position;
+      container->_tutorialID[1]._go = subscriber->roofData->spriteObject;
+    }
+  }
+
+  // While the tutorial runs, the rail, the category toggles and the corner buttons wait.
+  for (GameObject* over : {FindNamed(mainUI, "Rail"), categories, FindNamed(canvas, "Hide Toggle"),
+                           FindNamed(mainUI, "Back Button")})
+    if (GameObject* blocker = Blocker(over)) container->tutorialBlockers.push_back(blocker);
+
+  holder->SetActive(true);
+  return container;
+}
+
+}  // namespace game

@@ -1,0 +1,92 @@
+// The first-play tutorial: plays the dialogue, shows who speaks and what they
+// say, offers the answers, and at each node carries out the step that the
+// dialogue's variables ask for (opening panels, masking the screen, placing the
+// parts of the first house). At the end it records the "tutorial" key and goes
+// back to the main menu.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/tutorial/DialogInfo.h"
+#include "game/tutorial/DialogueController.h"
+
+namespace game {
+
+class TypeWriterUI;
+
+class DialogContainer final : public engine::Component {
+  ZV_COMPONENT(DialogContainer)
+ public:
+  static constexpr const char* kTutorialKey = "tutorial";
+  static constexpr const char* kMainMenu = "MainMenu";
+  static constexpr float kMaskSeconds = 0.5f;
+  static constexpr float kCanvasFadeSeconds = 0.15f;
+  static constexpr float kFinisherSeconds = 0.5f;
+  static constexpr float kSampleSeconds = 0.01f;
+  /// The dialogue's step variables, in the order they are tested.
+  static constexpr int kStepCount = 16;
+
+  std::shared_ptr<DialogueController> _ctrl;
+  std::shared_ptr<const DialogueGraph> dialogue;
+  engine::Ref<engine::ui::Image> portrait;
+  engine::Ref<engine::ui::Text> lines;
+  engine::Ref<engine::ui::Text> ActorName;
+  engine::Ref<engine::GameObject> choiceList;
+  const engine::GameObject* choiceTemplate = nullptr;
+  engine::Ref<engine::CanvasGroup> tutorialCanvas;
+  engine::Ref<engine::ui::Image> imageFinisher;
+  bool oneAction = false;
+  std::vector<engine::Ref<engine::GameObject>> action;
+  std::vector<DialogInfo> _tutorialID;
+  engine::Ref<engine::CanvasGroup> masker;
+  std::vector<engine::Ref<engine::GameObject>> tutorialBlockers;
+  engine::Vector3 punch{0.12f, 0.12f, 0};
+  float duration = 0.35f;
+  int vibrato = 6;
+  float elasticity = 0.6f;
+  /// Optional: the typewriter on `lines`, started afresh for every new line.
+  engine::Ref<TypeWriterUI> typeWriter;
+
+  static inline engine::Ref<DialogContainer> Instance;
+
+  /// The name of step variable `index` ("boolKey", "boolKey1" ... "boolKey15").
+  static std::string StepVariable(int index);
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void Reflect(engine::Reflector& r) override;
+
+  void SequenceOfTutorials();
+  bool DialogBool(const std::string& boolean) const;
+  void TutorialList(const DialogInfo& tutorialID);
+  void InstantiateTutorialThings(const std::string& _location, const std::string& _go, const std::string& tag,
+                                 int _tutorialNo, bool isTemplate, int _layer);
+  static void FoundationPlacement(engine::GameObject* foundation, const std::string& type, engine::Vector2 placement);
+  void Tween();
+  void ClearChoices();
+  void DisableTutorial();
+  engine::Routine BackToMain();
+  engine::Routine Sample();
+
+ private:
+  void OnSpeech(const DialogueSpeaker* speaker, const std::string& text);
+  void OnChoice(const DialogueSpeaker* speaker, const std::string& text, const std::vector<DialogueChoice>& choices);
+  void OnEnded();
+  void ShowLine(const DialogueSpeaker* speaker, const std::string& text);
+  void RunStep(int step);
+  void Row(size_t index);
+  void MaskTo(float alpha, float seconds);
+  static void PutOn(const char* partTag, const char* anchorTag);
+  static std::string StyleOfBase();
+  static void PlaceFoundation();
+};
+
+}  // namespace game
