@@ -29,6 +29,7 @@
 #include "game/build/Subscriber.h"
 #include "game/manipulation/DragController.h"
 #include "game/scenes/BuildScenery.h"
+#include "game/scenes/BuildTutorial.h"
 #include "game/scenes/GrownUps.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/SavePanel.h"
@@ -262,6 +263,8 @@ void BuildBuildScene() {
   OnClick(settingsButton, [settingsRef] {
     if (settingsRef) settingsRef->SetActive(true);
   });
+  // Tobrik leads a first play; once the tutorial is done his overlay stays hidden.
+  AddTutorial(canvas);
   // Last among the canvas's children, so the save panel draws over everything.
   BuildSavePanel(canvas, subscriber->saveButton.Get());
   AddParentalGate(canvas, settingsButton, settingsScreen);

@@ -27,13 +27,16 @@ using engine::Vector2;
 
 constexpr std::array<const char*, 5> kFoundationStyles = {"Bungalow", "Cottage", "Duplex", "Townhouse", "TwoStory"};
 constexpr std::array<const char*, 5> kFoundationMaterials = {"Cobblestone", "Log", "Tudor", "Wood", "Brick"};
-// Where each style's foundation sits under its base, by material.
+// Where each style's foundation sits under its base, by material. Our foundations
+// are drawn to hang from their base's origin (the base catalogue's spawn point), so
+// every style and material lands on the same spot.
+constexpr Vector2 kUnderTheBase{0, -3};
 constexpr Vector2 kFoundationPlaces[5][5] = {
-    {{0, -4.45f}, {0, -2.8f}, {0, -2.04f}, {0, -1.8f}, {0, -2.72f}},
-    {{0.18f, -5.5f}, {0.26f, -2.81f}, {0.2f, -1.81f}, {0.2f, -1.59f}, {0.21f, -2.4f}},
-    {{0, -2.3f}, {0, -2.35f}, {0, -1.45f}, {0, -1.45f}, {0.21f, -2.4f}},
-    {{0, -2.45f}, {0, -2.2f}, {0, -1.65f}, {0, -2.35f}, {0.21f, -2.4f}},
-    {{0.08f, -6}, {0.06f, -2.5f}, {0.05f, -2.25f}, {0.1f, -2.55f}, {0.21f, -2.4f}},
+    {kUnderTheBase, kUnderTheBase, kUnderTheBase, kUnderTheBase, kUnderTheBase},
+    {kUnderTheBase, kUnderTheBase, kUnderTheBase, kUnderTheBase, kUnderTheBase},
+    {kUnderTheBase, kUnderTheBase, kUnderTheBase, kUnderTheBase, kUnderTheBase},
+    {kUnderTheBase, kUnderTheBase, kUnderTheBase, kUnderTheBase, kUnderTheBase},
+    {kUnderTheBase, kUnderTheBase, kUnderTheBase, kUnderTheBase, kUnderTheBase},
 };
 
 GameObject* Tagged(const char* tag) { return engine::World::Current().FindWithTag(tag); }

@@ -38,8 +38,8 @@ TEST(Automation, SameScriptAndSeedGiveTheSameDumpAndPicture) {
       "wait 0.3\n"
       "screenshot shot.png\n"
       "dump dump.json\n";
-  auto first = Play(script, {"--seed", "7"});
-  auto second = Play(script, {"--seed", "7"});
+  auto first = Play(script, {"--seed", "7", "--pref", "tutorial=1"});
+  auto second = Play(script, {"--seed", "7", "--pref", "tutorial=1"});
   ASSERT_EQ(first.status, 0) << first.output;
   ASSERT_EQ(second.status, 0) << second.output;
   EXPECT_EQ(first.Dump(), second.Dump());

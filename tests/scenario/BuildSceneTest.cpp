@@ -52,11 +52,14 @@ size_t CountParts(const json& dump, const std::string& tag) {
 
 TEST(BuildScene, FirstPlayOffersTheTutorialBaseAndLocksTheWallPanelAfterOnePick) {
   const std::string wall = "Bungalow_Plain_Zorvanta_20221003";
-  auto run = Play(kOpenBuild + "dump open.json\n"
-                  "click \"Grid/Bungalow Base\"\nframes 2\n"
-                  "click \"Wall Toggle\"\nframes 2\n"
+  // Tobrik leads a first play: each answer moves him on. His first opens the build
+  // panel on the houses; four more bring him (and his roof) to the walls.
+  const std::string answer = "click \"Choices/Choice Button\"\n";
+  auto run = Play("frames 30\n" + answer + "wait 1.2\ndump open.json\n"
+                  "click \"Grid/Bungalow Base\"\nwait 0.5\n" +
+                  answer + "wait 1\n" + answer + "wait 1\n" + answer + "wait 1\n" + answer + "wait 1.2\n"
                   "dump walls.json\n"
-                  "click \"Grid/" + wall + "\"\nframes 2\n"
+                  "click \"Grid/" + wall + "\"\nwait 0.5\n"
                   "dump spawned.json\n");
   ASSERT_EQ(run.status, 0) << run.output;
 
@@ -66,6 +69,7 @@ TEST(BuildScene, FirstPlayOffersTheTutorialBaseAndLocksTheWallPanelAfterOnePick)
   EXPECT_EQ((*bases[0])["activeInHierarchy"], true);
   for (const char* toggle : {"Base Toggle", "Wall Toggle", "Garden Toggle"})
     EXPECT_EQ((*ObjectsEndingWith(open, toggle)[0])["ui"]["isOn"], false) << toggle;
+  EXPECT_EQ((*ObjectsEndingWith(open, "Build Toggle")[0])["ui"]["isOn"], true);
 
   auto walls = run.Dump("walls.json");
   const json* base = Part(walls, "Bungalow Base");
@@ -173,7 +177,8 @@ TEST(BuildScene, AModeChangePlaysTheButtonSoundTwiceAndEffectsDuckTheMusic) {
       "click \"Build Toggle\"\n"
       "dump pressed.json\n"
       "wait 1.5\n"
-      "dump after.json\n");
+      "dump after.json\n",
+      kTutorialDone);
   ASSERT_EQ(run.status, 0) << run.output;
   auto count = [](const json& dump) {
     size_t n = 0;

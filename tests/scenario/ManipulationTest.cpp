@@ -176,13 +176,8 @@ TEST(Manipulation, GardenToolsWorkOnceTheTutorialIsDone) {
   const float turned = (*Part(run.Dump("turned.json"), "Tree_Round"))["rotation"].get<float>();
   EXPECT_NEAR(std::remainder(turned, 360.f), 0.f, 1e-3f);
 
-  // Before the tutorial is finished a touch neither selects nor shows the tools.
-  auto first = Play(kOpen + Pick("Garden", "Tree_Round") + "click \"Build Toggle\"\nwait 1\n" +
-                    "tap world:5.5,-2\nwait 0.3\ndump dump.json\n");
-  ASSERT_EQ(first.status, 0) << first.output;
-  auto firstDump = first.Dump();
-  EXPECT_EQ((*ObjectsEndingWith(firstDump, "Garden Tools")[0])["activeInHierarchy"], false);
-  EXPECT_EQ((*Part(firstDump, "Tree_Round"))["sprite"]["material"], "Default");
+  // Before the tutorial is finished no decoration is selected; a first play is led by
+  // Tobrik, so that case is checked in-process (tests/game/manipulation).
 }
 
 TEST(Manipulation, TheEraserTakesWhatASingleTapTouches) {

@@ -102,8 +102,9 @@ TEST_F(DialogContainerTest, TobrikBuildsTheFirstHouseThenTheMenuComesBack) {
   EXPECT_EQ(wall->Parent()->tag, "WallBase");
   GameObject* foundation = Tagged("Foundation");
   ASSERT_NE(foundation, nullptr);
+  // Right under the base, where our foundations are drawn to hang.
   EXPECT_NEAR(foundation->localPosition.x, 0, 1e-5);
-  EXPECT_NEAR(foundation->localPosition.y, -4.45f, 1e-5);
+  EXPECT_NEAR(foundation->localPosition.y, Tagged("Base")->localPosition.y, 1e-5);
   EXPECT_NE(Tagged("Door"), nullptr);
   EXPECT_FALSE(engine::Prefs::HasKey(DialogContainer::kTutorialKey));
 
