@@ -14,6 +14,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "support/EngineFixture.h"
+#include "support/HeadlessDevices.h"
 
 namespace build_test {
 
@@ -24,11 +25,7 @@ class BuildTest : public testing_support::EngineTest {
  public:
   void SetUp() override {
     EngineTest::SetUp();
-    engine::RenderOptions render;
-    render.width = 320;
-    render.height = 180;
-    engine::RenderSystem::Install(*engine, render);
-    engine::AudioSystem::Install(*engine, true);
+    testing_support::InstallHeadlessDevices(*engine, 320, 180);
   }
 
   /// Builds a scene as a scene load does, then runs its start steps.

@@ -1,4 +1,5 @@
 // Music and effect levels, mute, their storage across launches, and ducking.
+#include "support/HeadlessDevices.h"
 #include <ostream>
 
 #include "engine/audio/AudioSource.h"
@@ -58,11 +59,7 @@ class SettingsTest : public BuildTest {
   void Relaunch() {
     Frames(1);  // preferences are written at the end of a frame
     RestartEngine();
-    engine::RenderOptions render;
-    render.width = 320;
-    render.height = 180;
-    engine::RenderSystem::Install(*engine, render);
-    engine::AudioSystem::Install(*engine, true);
+    testing_support::InstallHeadlessDevices(*engine, 320, 180);
     Open();
   }
 

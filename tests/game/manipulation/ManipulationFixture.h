@@ -27,6 +27,7 @@
 #include "game/manipulation/Draggable.h"
 #include "game/shell/SoundManager.h"
 #include "support/EngineFixture.h"
+#include "support/HeadlessDevices.h"
 
 namespace manipulation_test {
 
@@ -46,11 +47,7 @@ class ManipulationTest : public testing_support::EngineTest {
 
   void SetUp() override {
     EngineTest::SetUp();
-    engine::RenderOptions render;
-    render.width = kScreenWidth;
-    render.height = kScreenHeight;
-    engine::RenderSystem::Install(*engine, render);
-    engine::AudioSystem::Install(*engine, true);
+    testing_support::InstallHeadlessDevices(*engine, kScreenWidth, kScreenHeight);
     engine::Prefs::DeleteKey("tutorial");
     world().BuildScene("Manipulation", [&] { Build(); });
     engine->Step();  // start steps

@@ -15,6 +15,7 @@
 #include "game/shell/AdmobManager.h"
 #include "game/shell/SceneLoader.h"
 #include "support/EngineFixture.h"
+#include "support/HeadlessDevices.h"
 
 namespace shell_test {
 namespace {
@@ -26,11 +27,7 @@ class MainMenuTest : public testing_support::EngineTest {
  public:
   void SetUp() override {
     EngineTest::SetUp();
-    engine::RenderOptions render;
-    render.width = 320;
-    render.height = 180;
-    engine::RenderSystem::Install(*engine, render);
-    engine::AudioSystem::Install(*engine, true);
+    testing_support::InstallHeadlessDevices(*engine, 320, 180);
     engine::TweenSystem::Install(*engine);
     engine::World::RegisterScene(game::kMainMenuScene, game::BuildMainMenuScene);
   }

@@ -20,6 +20,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/scenes/ViewingScene.h"
 #include "support/EngineFixture.h"
+#include "support/HeadlessDevices.h"
 
 namespace viewing_test {
 
@@ -32,11 +33,7 @@ class ViewingTest : public testing_support::EngineTest {
 
   void SetUp() override {
     EngineTest::SetUp();
-    engine::RenderOptions render;
-    render.width = kWidth;
-    render.height = kHeight;
-    ASSERT_TRUE(engine::RenderSystem::Install(*engine, render));
-    engine::AudioSystem::Install(*engine, true);
+    ASSERT_TRUE(testing_support::InstallHeadlessDevices(*engine, kWidth, kHeight));
     engine::Services::Install(*engine, {.headless = true, .offline = false});
     engine::TweenSystem::Install(*engine);
   }

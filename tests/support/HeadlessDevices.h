@@ -1,0 +1,20 @@
+// The devices a game test runs on: an offscreen screen of the given size and the
+// sound device that records instead of playing.
+#pragma once
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/render/RenderSystem.h"
+
+namespace testing_support {
+
+inline bool InstallHeadlessDevices(engine::Engine& engine, int width, int height) {
+  engine::RenderOptions render;
+  render.width = width;
+  render.height = height;
+  const bool screen = engine::RenderSystem::Install(engine, render);
+  engine::AudioSystem::Install(engine, true);
+  return screen;
+}
+
+}  // namespace testing_support
