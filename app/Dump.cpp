@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Core.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/ServiceLog.h"
 #include "engine/ui/CanvasGroup.h"
@@ -31,7 +32,7 @@ ordered_json UiFields(const engine::GameObject& o) {
   ordered_json ui = ordered_json::object();
   if (auto* rect = o.GetComponent<engine::RectTransform>()) {
     const engine::Rect r = rect->ScreenRect();
-    ui["rect"] = {r.x, r.y, r.width, r.height};
+    ui["screenRect"] = {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}};
   }
   if (auto* group = o.GetComponent<engine::CanvasGroup>()) {
     ui["alpha"] = group->alpha;
@@ -60,6 +61,8 @@ bool WriteDump(const std::string& path) {
   dump["scene"] = world.SceneName();
   dump["frame"] = engine::Time::frameCount;
   dump["time"] = engine::Time::time;
+  // With the density, sizes in the dump can be checked in millimetres.
+  dump["screen"] = {{"width", engine::Screen::width}, {"height", engine::Screen::height}, {"dpi", engine::Screen::dpi}};
   ordered_json objects = ordered_json::array();
   world.Walk([&](engine::GameObject* o) {
     ordered_json e;

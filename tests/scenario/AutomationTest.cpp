@@ -64,13 +64,14 @@ TEST(Automation, DumpDescribesTheSceneAndWhatHappened) {
   ASSERT_TRUE(dump.is_object());
   EXPECT_EQ(dump["scene"], "Build");
   EXPECT_GT(dump["frame"].get<int>(), 30);
-  for (const char* key : {"objects", "prefs", "log", "audio", "mixer", "services"}) EXPECT_TRUE(dump.contains(key)) << key;
+  for (const char* key : {"screen", "objects", "prefs", "log", "audio", "mixer", "services"}) EXPECT_TRUE(dump.contains(key)) << key;
   EXPECT_EQ(dump["prefs"]["tutorial"], 1);
   EXPECT_TRUE(dump["mixer"].contains("Music Volume"));
   auto toggles = scenario::ObjectsEndingWith(dump, "Build Toggle");
   ASSERT_EQ(toggles.size(), 1u);
   EXPECT_EQ((*toggles[0])["ui"]["isOn"], true);
-  const auto& rect = (*toggles[0])["ui"]["rect"];
-  ASSERT_EQ(rect.size(), 4u);
-  EXPECT_GT(rect[2].get<float>(), 40.f) << "a touch target a child can hit";
+  const auto& rect = (*toggles[0])["ui"]["screenRect"];
+  EXPECT_GT(rect["width"].get<float>(), 40.f) << "a touch target a child can hit";
+  EXPECT_LE(rect["x"].get<float>() + rect["width"].get<float>(), dump["screen"]["width"].get<float>());
+  EXPECT_GT(dump["screen"]["dpi"].get<float>(), 0.f);
 }
