@@ -75,6 +75,10 @@ int Main(int argc, char** argv) {
   engine::EngineOptions eo;
   eo.headless = o.headless;
   eo.folders = {o.dataDir, o.cacheDir, o.configDir};
+  if (std::string problem; !engine::AppFolders::Locate(eo.folders, problem)) {
+    std::fprintf(stderr, "zorvanta: %s\n", problem.c_str());
+    return 2;
+  }
   eo.seed = o.seed;
   eo.logFile = o.logFile;
   engine::Engine engine(eo);

@@ -1,19 +1,21 @@
 #include "app/Script.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace app {
 namespace {
 
+// "nan" and "inf" parse as numbers but mean no time and no place.
 bool ToFloat(const std::string& s, float& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
+  return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 
 bool ToDouble(const std::string& s, double& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
+  return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 
 bool ToInt(const std::string& s, int& out) {

@@ -76,7 +76,7 @@ void Engine::Step(float frameSeconds) {
   RunHooks(Phase::Render);
   routines_.ResumeEndOfFrame();
   world_.FlushDestroyed();
-  Prefs::Save();
+  Prefs::SaveWhenDue();
   world_.ProcessSceneChange();
   RunHooks(Phase::EndFrame);
 }

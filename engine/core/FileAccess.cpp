@@ -1,9 +1,12 @@
 #include "engine/core/FileAccess.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -76,10 +79,57 @@ Folders& TheFolders() {
   return folders;
 }
 
-std::string XdgFolder(const char* variable, const char* fallbackUnderHome) {
-  if (const char* v = std::getenv(variable); v && *v && v[0] == '/') return std::string(v) + "/zorvanta";
-  const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : "/tmp") + "/" + fallbackUnderHome + "/zorvanta";
+// A file-size limit must fail a write like a full disk, not end the game mid-save.
+void IgnoreFileSizeSignal() {
+  static const bool ignored = [] { return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR; }();
+  (void)ignored;
+}
+
+// Test hook for the crash-during-save test: ZORVANTA_TEST_KILL_AT="STEP:N" kills
+// the process at the Nth time any crash-safe write reaches STEP: "write" (half the
+// file written), "sync" (before the file is flushed), "rename" (before the rename)
+// or "syncdir" (after the rename, before the folder is flushed).
+void KillPoint(std::string_view step) {
+  struct Target {
+    std::string step;
+    int count = 0;
+    int seen = 0;
+  };
+  static Target target = [] {
+    Target t;
+    const char* v = std::getenv("ZORVANTA_TEST_KILL_AT");
+    if (!v) return t;
+    const std::string_view s(v);
+    const size_t colon = s.find(':');
+    if (colon == std::string_view::npos) return t;
+    t.step = std::string(s.substr(0, colon));
+    t.count = std::atoi(std::string(s.substr(colon + 1)).c_str());
+    return t;
+  }();
+  if (target.count <= 0 || step != target.step) return;
+  if (++target.seen == target.count) ::kill(::getpid(), SIGKILL);
+}
+
+constexpr const char* kTempSuffix = ".XXXXXX";
+
+// "." + target name + "." + six letters or digits: what mkstemp makes of our pattern.
+bool IsUnfinishedWriteName(std::string_view name) {
+  const size_t n = name.size();
+  if (n < 9 || name[0] != '.' || name[1] == '.' || name[n - 7] != '.') return false;
+  for (size_t i = n - 6; i < n; ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
+std::string HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
+  // No HOME (a service, a bare shell): the account's own home, never a shared folder.
+  const struct passwd* account = ::getpwuid(::getuid());
+  if (account && account->pw_dir && account->pw_dir[0] == '/') {
+    Log::Info(std::string("HOME is not set to a folder; the account's home folder ") + account->pw_dir + " is used.");
+    return account->pw_dir;
+  }
+  return {};
 }
 
 }  // namespace
@@ -120,25 +170,40 @@ bool FileAccess::WriteAllBytes(const std::string& path, std::span<const uint8_t>
   return WriteAllText(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-bool FileAccess::ReplaceCrashSafe(const std::string& path, std::string_view bytes) {
+bool FileAccess::ReplaceCrashSafe(const std::string& path, std::string_view bytes, std::string* failure) {
+  IgnoreFileSizeSignal();
+  auto fail = [&](int error, const char* tail) {
+    const std::string reason = "Cannot write " + path + ": " + std::strerror(error) + tail;
+    if (failure)
+      *failure = reason;
+    else
+      Log::Error(reason);
+    return false;
+  };
   const fs::path target(path);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string temp = (folder / ("." + target.filename().string() + kTempSuffix)).string();
   const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    Log::Error("Cannot write " + path + ": " + std::strerror(errno));
-    return false;
-  }
-  bool ok = WriteFd(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  const int savedErrno = errno;
+  if (fd < 0) return fail(errno, "");
+  const size_t half = bytes.size() / 2;
+  bool ok = WriteFd(fd, bytes.data(), half);
+  if (ok) KillPoint("write");
+  ok = ok && WriteFd(fd, bytes.data() + half, bytes.size() - half);
+  if (ok) KillPoint("sync");
+  ok = ok && ::fsync(fd) == 0;
+  int savedErrno = ok ? 0 : errno;
   ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    Log::Error("Cannot write " + path + ": " + std::strerror(savedErrno ? savedErrno : errno) +
-               "; the old file is kept.");
-    ::unlink(temp.c_str());
-    return false;
+  if (ok) KillPoint("rename");
+  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    savedErrno = errno;
   }
+  if (!ok) {
+    const int error = savedErrno ? savedErrno : errno;
+    ::unlink(temp.c_str());
+    return fail(error, "; the old file is kept.");
+  }
+  KillPoint("syncdir");
   // The rename itself is only durable once the folder is flushed.
   if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
     ::fsync(dir);
@@ -147,16 +212,66 @@ bool FileAccess::ReplaceCrashSafe(const std::string& path, std::string_view byte
   return true;
 }
 
-void AppFolders::Init(const Overrides& o) {
+int FileAccess::RemoveUnfinishedWrites(const std::string& folder) {
+  int removed = 0;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!IsUnfinishedWriteName(name) || !entry.is_regular_file(ec)) continue;
+    if (fs::remove(entry.path(), ec)) ++removed;
+  }
+  if (removed > 0)
+    Log::Info("Removed " + std::to_string(removed) + " unfinished temporary file(s) of an interrupted save from " +
+              folder + ".");
+  return removed;
+}
+
+std::optional<AppFolders::Overrides> AppFolders::Locate(const Overrides& o, std::string& problem) {
+  std::optional<std::string> home;
+  bool homeless = false;
+  auto pick = [&](const std::string& given, const char* variable, const char* underHome) -> std::string {
+    if (!given.empty()) return given;
+    // Relative XDG paths are invalid and ignored.
+    if (const char* v = std::getenv(variable); v && v[0] == '/') return std::string(v) + "/zorvanta";
+    if (!home) home = HomeFolder();
+    if (home->empty()) {
+      homeless = true;
+      return {};
+    }
+    return *home + "/" + underHome + "/zorvanta";
+  };
+  Overrides f;
+  f.dataDir = pick(o.dataDir, "XDG_DATA_HOME", ".local/share");
+  f.cacheDir = pick(o.cacheDir, "XDG_CACHE_HOME", ".cache");
+  f.configDir = pick(o.configDir, "XDG_CONFIG_HOME", ".config");
+  if (homeless) {
+    problem =
+        "no home folder is known (HOME is not set and the account has none): set HOME, or give --data-dir, "
+        "--cache-dir and --config-dir";
+    return std::nullopt;
+  }
+  return f;
+}
+
+bool AppFolders::Init(const Overrides& o) {
   Folders& f = TheFolders();
-  f.data = !o.dataDir.empty() ? o.dataDir : XdgFolder("XDG_DATA_HOME", ".local/share");
-  f.cache = !o.cacheDir.empty() ? o.cacheDir : XdgFolder("XDG_CACHE_HOME", ".cache");
-  f.config = !o.configDir.empty() ? o.configDir : XdgFolder("XDG_CONFIG_HOME", ".config");
+  std::string problem;
+  const auto located = Locate(o, problem);
+  if (!located) {
+    Log::Error("The game's folders cannot be found: " + problem + ".");
+    f = {};
+    return false;
+  }
+  f = {located->dataDir, located->cacheDir, located->configDir};
   for (const std::string* dir : {&f.data, &f.cache, &f.config}) {
     std::error_code ec;
     fs::create_directories(*dir, ec);
     if (ec) Log::Error("Cannot create the folder " + *dir + ": " + ec.message());
   }
+  // A save killed between writing and renaming leaves its temporary file behind.
+  FileAccess::RemoveUnfinishedWrites(f.data);
+  if (f.config != f.data) FileAccess::RemoveUnfinishedWrites(f.config);
+  return true;
 }
 
 const std::string& AppFolders::PersistentData() { return TheFolders().data; }

@@ -20,7 +20,12 @@ class FileAccess {
   static bool WriteAllBytes(const std::string& path, std::span<const uint8_t> bytes);
   /// Writes a temporary file beside `path`, flushes it to disk and renames it over
   /// `path`, so a crash leaves either the old or the new file, never half of one.
-  static bool ReplaceCrashSafe(const std::string& path, std::string_view bytes);
+  /// A full disk or a file-size limit fails the write and keeps the old file. The
+  /// reason is logged, or put in `failure` when one is given (the caller says it).
+  static bool ReplaceCrashSafe(const std::string& path, std::string_view bytes, std::string* failure = nullptr);
+  /// Removes the temporary files that an interrupted ReplaceCrashSafe left in
+  /// `folder` (only names of the exact form it makes); gives how many.
+  static int RemoveUnfinishedWrites(const std::string& folder);
 };
 
 /// The persistent data, temporary cache and config folders of the app.
@@ -29,9 +34,14 @@ class AppFolders {
   struct Overrides {
     std::string dataDir, cacheDir, configDir;
   };
-  /// From XDG (or ~/.local/share, ~/.cache, ~/.config) + "/zorvanta", unless
-  /// overridden; creates the folders.
-  static void Init(const Overrides& overrides);
+  /// Each folder from its override, else from $XDG_*_HOME when that is an absolute
+  /// path, else under the home folder ($HOME, or the account's own when HOME is
+  /// unset) + "/zorvanta". Nothing, with the reason in `problem`, when a folder is
+  /// needed and no home folder is known.
+  static std::optional<Overrides> Locate(const Overrides& overrides, std::string& problem);
+  /// Locates and creates the folders and clears what interrupted writes left in
+  /// them; false (logged) when they cannot be located.
+  static bool Init(const Overrides& overrides);
   static const std::string& PersistentData();
   static const std::string& TemporaryCache();
   static const std::string& Config();

@@ -1,11 +1,16 @@
 #include "engine/core/Prefs.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "engine/core/FileAccess.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Time.h"
 #include "nlohmann/json.hpp"
 
 namespace engine {
@@ -17,6 +22,11 @@ struct Store {
   std::map<std::string, Prefs::Value> values;
   std::string folder;
   bool dirty = false;
+  double lastWriteMs = -std::numeric_limits<double>::infinity();
+  bool failing = false;
+  bool changedSinceFailure = false;
+  double retryAtMs = 0;
+  double retryPauseMs = 0;
 };
 
 Store& TheStore() {
@@ -24,7 +34,10 @@ Store& TheStore() {
   return store;
 }
 
-void Touch() { TheStore().dirty = true; }
+void Touch() {
+  TheStore().dirty = true;
+  TheStore().changedSinceFailure = true;
+}
 
 void SetBad(const std::string& path, const std::string& why) {
   const std::string bad = path + ".bad";
@@ -32,6 +45,40 @@ void SetBad(const std::string& path, const std::string& why) {
   std::filesystem::rename(path, bad, ec);
   Log::Error("The preference file " + path + " " + why + "; starting with empty preferences (the file is kept as " +
              bad + ").");
+}
+
+void DropValue(const std::string& path, const std::string& key) {
+  Log::Error("The preference \"" + key + "\" in " + path +
+             " holds a number out of range; it is dropped, the other preferences are kept.");
+}
+
+bool Write(Store& s) {
+  nlohmann::json doc = nlohmann::json::object();
+  for (auto& [key, value] : s.values) {
+    if (auto* i = std::get_if<int>(&value))
+      doc[key] = {{"int", *i}};
+    else if (auto* f = std::get_if<float>(&value))
+      doc[key] = {{"float", *f}};
+    else
+      doc[key] = {{"string", std::get<std::string>(value)}};
+  }
+  // A text given on the command line need not be UTF-8; it must not stop the write.
+  const std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  std::string failure;
+  s.lastWriteMs = Time::realtimeMs;
+  if (!FileAccess::ReplaceCrashSafe(Prefs::FilePath(), text, &failure)) {
+    // Said once: a full disk or a read-only folder stays so for a while.
+    if (!s.failing) Log::Error(failure + " The preferences are kept and written when next changed.");
+    s.retryPauseMs = s.failing ? std::min(s.retryPauseMs * 2, Prefs::kLongestRetryMs) : Prefs::kFirstRetryMs;
+    s.failing = true;
+    s.changedSinceFailure = false;
+    s.retryAtMs = Time::realtimeMs + s.retryPauseMs;
+    return false;
+  }
+  if (s.failing) Log::Info("The preferences are written again.");
+  s.failing = false;
+  s.dirty = false;
+  return true;
 }
 
 }  // namespace
@@ -100,6 +147,8 @@ void Prefs::Open(const std::string& folder) {
   s.values.clear();
   s.folder = folder;
   s.dirty = false;
+  s.lastWriteMs = -std::numeric_limits<double>::infinity();
+  s.failing = s.changedSinceFailure = false;
   const std::string path = FilePath();
   if (!FileAccess::Exists(path)) return;
   auto text = FileAccess::ReadAllText(path);
@@ -113,11 +162,21 @@ void Prefs::Open(const std::string& folder) {
     const auto it = entry.begin();
     const std::string type = it.key();
     const auto& value = it.value();
-    if (type == "int" && value.is_number_integer())
-      values[key] = value.get<int>();
-    else if (type == "float" && value.is_number())
-      values[key] = value.get<float>();
-    else if (type == "string" && value.is_string())
+    if (type == "int" && value.is_number_integer()) {
+      const bool fits = value.is_number_unsigned() ? value.get<uint64_t>() <= uint64_t{INT_MAX}
+                                                   : value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX;
+      if (fits)
+        values[key] = value.get<int>();
+      else
+        DropValue(path, key);
+    } else if (type == "float" && value.is_number()) {
+      // Beyond the float range a value would turn into infinity, which has no JSON form.
+      const double d = value.get<double>();
+      if (std::fabs(d) <= static_cast<double>(FLT_MAX))
+        values[key] = static_cast<float>(d);
+      else
+        DropValue(path, key);
+    } else if (type == "string" && value.is_string())
       values[key] = value.get<std::string>();
     else
       return SetBad(path, "is damaged");
@@ -128,18 +187,16 @@ void Prefs::Open(const std::string& folder) {
 bool Prefs::Save() {
   Store& s = TheStore();
   if (!s.dirty || s.folder.empty()) return true;
-  nlohmann::json doc = nlohmann::json::object();
-  for (auto& [key, value] : s.values) {
-    if (auto* i = std::get_if<int>(&value))
-      doc[key] = {{"int", *i}};
-    else if (auto* f = std::get_if<float>(&value))
-      doc[key] = {{"float", *f}};
-    else
-      doc[key] = {{"string", std::get<std::string>(value)}};
-  }
-  if (!FileAccess::ReplaceCrashSafe(FilePath(), doc.dump(2) + "\n")) return false;
-  s.dirty = false;
-  return true;
+  return Write(s);
+}
+
+void Prefs::SaveWhenDue() {
+  Store& s = TheStore();
+  if (!s.dirty || s.folder.empty()) return;
+  const double now = Time::realtimeMs;
+  if (now - s.lastWriteMs < kMinMsBetweenWrites) return;
+  if (s.failing && !s.changedSinceFailure && now < s.retryAtMs) return;
+  Write(s);
 }
 
 void Prefs::Close() {

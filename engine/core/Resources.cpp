@@ -1,5 +1,7 @@
 #include "engine/core/Resources.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -35,7 +37,9 @@ bool IsSafeName(std::string_view name) {
 
 bool ReadNumber(const json& j, float& out) {
   if (!j.is_number()) return false;
-  out = j.get<float>();
+  const double d = j.get<double>();
+  if (!(std::fabs(d) <= static_cast<double>(FLT_MAX))) return false;  // no float holds it
+  out = static_cast<float>(d);
   return true;
 }
 
@@ -190,7 +194,12 @@ std::unique_ptr<GameObject> BuildNode(const json& node, const std::string& conte
     Log::Error(context + ": an object entry is not an object; it is skipped.");
     return nullptr;
   }
-  auto owned = GameObject::NewTemplateObject(node.value("name", std::string("GameObject")));
+  const auto name = node.find("name");
+  if (name != node.end() && !name->is_string()) {
+    Log::Error(context + ": an object's \"name\" is not a text; the object is left out.");
+    return nullptr;
+  }
+  auto owned = GameObject::NewTemplateObject(name != node.end() ? name->get<std::string>() : "GameObject");
   GameObject* o = owned.get();
   if (auto t = node.find("tag"); t != node.end() && t->is_string()) o->tag = t->get<std::string>();
   if (auto a = node.find("active"); a != node.end() && a->is_boolean()) o->SetActive(a->get<bool>());

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 
 namespace engine {
 namespace {
@@ -57,6 +58,7 @@ bool World::LoadSceneNow(const std::string& name) {
     Log::Error("There is no scene called \"" + name + "\".");
     return false;
   }
+  Prefs::Save();  // what was held back while a slider moved is kept before the scene goes
   UnloadScene();
   SceneBuilder builder = it->second;  // a copy: the builder may register scenes
   BuildScene(name, builder);

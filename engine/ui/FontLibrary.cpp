@@ -39,9 +39,17 @@ bool Initialised() {
   return ok;
 }
 
+// A font named by content is a resource name like every other asset name: it
+// never reaches the loader as a path of its own.
+const std::string& FontFile(const std::string& name) {
+  static std::map<std::string, std::string> files;
+  if (auto it = files.find(name); it != files.end()) return it->second;
+  return files[name] = Resources::Resolve(name, ".ttf").value_or(std::string());
+}
+
 TTF_Font* OpenFont(const std::string& requested, int px, bool bold) {
   if (!Initialised()) return nullptr;
-  const std::string& path = requested.empty() ? FontLibrary::DefaultFontPath() : requested;
+  const std::string& path = requested.empty() ? FontLibrary::DefaultFontPath() : FontFile(requested);
   if (path.empty()) return nullptr;
   px = std::clamp(px, 1, 512);
   FontMap& fonts = Fonts();

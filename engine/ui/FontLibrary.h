@@ -22,7 +22,7 @@ class FontLibrary {
 
   /// Empty when no font can be found.
   static const std::string& DefaultFontPath();
-  /// `font` empty: the default font.
+  /// `font` is a resource name "Fonts/Name" (file Name.ttf); empty: the default font.
   static Metrics GetMetrics(const std::string& font, int pixelSize, bool bold);
   /// Width and height in pixels of one line.
   static Vector2 Measure(const std::string& font, std::string_view text, int pixelSize, bool bold);

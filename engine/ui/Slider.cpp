@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Prefs.h"
+
 namespace engine::ui {
 
 void Slider::Reflect(Reflector& r) {
@@ -60,6 +62,12 @@ void Slider::SetFromPointer(Vector2 screen) {
   const Rect r = area->ScreenRect();
   if (r.width <= 0) return;
   SetNormalizedValue((screen.x - r.x) / r.width);
+}
+
+void Slider::OnPointerUp(const PointerEventData& e) {
+  Selectable::OnPointerUp(e);
+  // Preferences are held back while the slider moves; the value it is let go at is kept now.
+  Prefs::Save();
 }
 
 void Slider::OnPointerDown(const PointerEventData& e) {

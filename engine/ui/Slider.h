@@ -28,6 +28,7 @@ class Slider final : public Selectable {
   bool HandlesDrag() const override { return IsInteractable(); }
   void OnPointerDown(const PointerEventData& e) override;
   void OnDrag(const PointerEventData& e) override;
+  void OnPointerUp(const PointerEventData& e) override;
   void OnEnable() override { UpdateVisuals(); }
   void Reflect(Reflector& r) override;
   void OnAfterLoad() override { value_ = Clamped(value_); }

@@ -221,10 +221,9 @@ void Text::Draw(UiPainter& painter) {
   // The object's own scale (punches, shakes) stretches the rendered runs.
   const float kx = size.x > 0 ? r.width / (size.x * ppu) : 1.f;
   const float ky = size.y > 0 ? r.height / (size.y * ppu) : 1.f;
-  const std::string& fontPath = font.empty() ? FontLibrary::DefaultFontPath() : font;
   for (const Piece& p : layout.pieces) {
     if (p.text.empty()) continue;
-    const Texture* texture = TextureFor(*device, fontPath, p);
+    const Texture* texture = TextureFor(*device, font, p);
     if (!texture) continue;
     const float w = static_cast<float>(texture->width), h = static_cast<float>(texture->height);
     painter.DrawTexture(texture, {r.x + p.x * kx, r.y + p.y * ky, w * kx, h * ky}, {0, 0, 1, 1}, p.color);

@@ -23,7 +23,7 @@ class Text final : public Graphic {
   bool wrap = true;
   bool richText = true;
   float lineSpacing = 1;
-  /// A .ttf file; empty for the default font.
+  /// A font resource "Fonts/Name" (Name.ttf in the assets); empty for the default font.
   std::string font;
 
   /// One piece of one style on one line, in pixels at the canvas scale from the

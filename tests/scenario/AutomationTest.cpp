@@ -18,6 +18,10 @@ TEST(Automation, ScriptErrorsGiveStatusTwoWithTheirLine) {
       {"tap obj:/Nowhere/Part\n", "script line 1: no object is found at \"/Nowhere/Part\""},
       {"drag 1,1\n", "script line 1: drag needs two points"},
       {"click \"open quote\n", "script line 1: a double quote is not closed"},
+      {"frames 1\nwait nan\n", "script line 2: wait needs seconds"},
+      {"wait inf\n", "script line 1: wait needs seconds"},
+      {"wait -inf\n", "script line 1: wait needs seconds"},
+      {"tap nan,40\n", "script line 1: tap needs one point"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

@@ -1,4 +1,11 @@
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "nlohmann/json.hpp"
 
@@ -109,4 +116,183 @@ TEST_F(StorageTest, TemplatesFromJsonBuildTheSubtreeAndSkipUnknownParts) {
   ASSERT_EQ(copy->ChildCount(), 1u);
   EXPECT_EQ(copy->Child(0)->tag, "WallBase");
   EXPECT_EQ(copy->Child(0)->Position(), Vector3(1, 3, -3));
+}
+
+TEST_F(StorageTest, ATemplateObjectWhoseNameIsNotTextIsLeftOut) {
+  const auto doc = nlohmann::json::parse(R"({
+    "name": "Base",
+    "children": [{"name": 5, "children": [{"name": "Deep"}]}, {"name": "WallAnchor"}, {"name": ["x"]}]
+  })");
+  LogCapture log;
+  auto tmpl = Resources::TemplateFromJson(doc, "test");
+  ASSERT_TRUE(tmpl);
+  ASSERT_EQ(tmpl->ChildCount(), 1u);
+  EXPECT_EQ(tmpl->Child(0)->name, "WallAnchor");
+  EXPECT_EQ(log.Count("\"name\" is not a text"), 2u);
+  EXPECT_EQ(log.Texts().size(), 2u);
+  EXPECT_EQ(Resources::TemplateFromJson(nlohmann::json::parse(R"({"name": {"a": 1}})"), "test"), nullptr);
+}
+
+TEST_F(StorageTest, AnOutOfRangePreferenceIsDroppedAndTheRestKept) {
+  const std::string path = Prefs::FilePath();
+  engine.reset();
+  ASSERT_TRUE(FileAccess::WriteAllText(path, R"({"tutorial": {"int": 1}, "musicVolume": {"float": 1e39},
+    "SFXVolume": {"float": -6.5}, "huge": {"int": 10000000000}, "tiny": {"float": -3.4028234663852886e38}})"));
+  LogCapture log;
+  StartEngine();
+  EXPECT_EQ(log.Count("out of range"), 2u);
+  EXPECT_EQ(log.Count("musicVolume"), 1u);
+  EXPECT_EQ(log.Count("huge"), 1u);
+  EXPECT_FALSE(Prefs::HasKey("musicVolume"));
+  EXPECT_FALSE(Prefs::HasKey("huge"));
+  EXPECT_EQ(Prefs::GetInt("tutorial"), 1);
+  EXPECT_EQ(Prefs::GetFloat("SFXVolume"), -6.5f);
+  EXPECT_EQ(Prefs::GetFloat("tiny"), -3.4028234663852886e38f);
+  // Written back and read again, nothing else is lost.
+  Prefs::SetInt("rated", 2);
+  RestartEngine();
+  EXPECT_EQ(Prefs::All().size(), 4u);
+  EXPECT_EQ(Prefs::GetFloat("SFXVolume"), -6.5f);
+  EXPECT_FALSE(FileAccess::Exists(path + ".bad"));
+}
+
+// Reads the preference file after every frame; each new content is one write.
+struct WriteWatch {
+  std::string last;
+  int writes = 0;
+  void Look() {
+    const auto now = FileAccess::ReadAllText(Prefs::FilePath()).value_or("");
+    if (now != last) ++writes;
+    last = now;
+  }
+};
+
+TEST_F(StorageTest, PreferencesAreWrittenAtMostOnceASecondWhileTheyChange) {
+  WriteWatch watch;
+  for (int frame = 0; frame < 180; ++frame) {  // three seconds of a dragged slider
+    Prefs::SetFloat("musicVolume", -0.1f * static_cast<float>(frame));
+    Frames(1);
+    watch.Look();
+  }
+  EXPECT_GE(watch.writes, 3);
+  EXPECT_LE(watch.writes, 4);
+  // The first change after a quiet second is written in its own frame.
+  Frames(90);
+  Prefs::SetInt("mute", 1);
+  Frames(1);
+  EXPECT_NE(FileAccess::ReadAllText(Prefs::FilePath())->find("mute"), std::string::npos);
+  // A scene change writes what was held back.
+  Prefs::SetInt("mute", 0);
+  world().RegisterScene("Empty", [] {});
+  world().LoadSceneNow("Empty");
+  EXPECT_EQ(nlohmann::json::parse(*FileAccess::ReadAllText(Prefs::FilePath()))["mute"]["int"], 0);
+}
+
+TEST_F(StorageTest, AFailingPreferenceWriteIsSaidOnceAndTriedAgainLater) {
+  const std::string config = AppFolders::Config();
+  auto holds = [](const char* key) {
+    const auto text = FileAccess::ReadAllText(Prefs::FilePath());
+    return text && text->find(key) != std::string::npos;
+  };
+  // The folder is gone (as good as a full disk): one line for a whole drag.
+  fs::remove_all(config);
+  LogCapture log;
+  for (int frame = 0; frame < 600; ++frame) {
+    Prefs::SetFloat("musicVolume", -0.01f * static_cast<float>(frame));
+    Frames(1);
+  }
+  Frames(120);
+  EXPECT_EQ(log.Count("Cannot write"), 1u);
+  EXPECT_EQ(log.Texts().size(), 1u);
+  // Back again, with nothing changed: the write is tried after a growing pause, not every frame.
+  fs::create_directories(config);
+  Frames(60);
+  EXPECT_FALSE(holds("musicVolume"));
+  Frames(60 * 60);
+  EXPECT_TRUE(holds("musicVolume"));
+  EXPECT_EQ(log.Count("written again"), 1u);
+  // Failing once more, then back: the next change is written.
+  fs::remove_all(config);
+  Prefs::SetInt("mute", 1);
+  Frames(61);
+  fs::create_directories(config);
+  Prefs::SetInt("tutorial", 1);
+  Frames(61);
+  EXPECT_TRUE(holds("tutorial"));
+  EXPECT_EQ(log.Count("Cannot write"), 2u);
+}
+
+TEST_F(StorageTest, TemporaryFilesLeftByAnInterruptedSaveAreRemovedAtStart) {
+  const std::string data = AppFolders::PersistentData(), config = AppFolders::Config();
+  const std::vector<std::string> stale = {data + "/.Slot1.json.Ab3dE9", data + "/.Slot 2.json.000000",
+                                          config + "/.prefs.json.x1Y2z3"};
+  const std::vector<std::string> kept = {data + "/Slot1.json",         data + "/.hidden",
+                                         data + "/Slot1.json.Ab3dE9",  data + "/.Slot1.json.Ab3dE",
+                                         data + "/.Slot1.json.Ab3d_9", data + "/..json.Ab3dE9",
+                                         config + "/prefs.json.bad"};
+  engine.reset();
+  for (const auto& path : stale) ASSERT_TRUE(FileAccess::WriteAllText(path, "{\"half"));
+  for (const auto& path : kept) ASSERT_TRUE(FileAccess::WriteAllText(path, "{}"));
+  LogCapture log;
+  StartEngine();
+  for (const auto& path : stale) EXPECT_FALSE(fs::exists(path)) << path;
+  for (const auto& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
+  EXPECT_EQ(log.Count("unfinished temporary"), 2u);  // one line per folder
+}
+
+TEST_F(StorageTest, AFileSizeLimitFailsTheWriteAndKeepsTheOldFile) {
+  const std::string path = AppFolders::PersistentData() + "/Slot1.json";
+  ASSERT_TRUE(FileAccess::ReplaceCrashSafe(path, "old"));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const bool written = FileAccess::ReplaceCrashSafe(path, std::string(100000, 'x'), nullptr);
+    ::_exit(!written && FileAccess::ReadAllText(path) == "old" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(FileAccess::ReadAllText(path), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(AppFolders::PersistentData()), fs::directory_iterator()), 1);
+}
+
+// Sets or clears environment variables for one test.
+class EnvironmentFor {
+ public:
+  EnvironmentFor(std::initializer_list<std::pair<const char*, const char*>> values) {
+    for (auto [name, value] : values) {
+      const char* old = std::getenv(name);
+      saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+      value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+  }
+  ~EnvironmentFor() {
+    for (auto& [name, value] : saved_) value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(AppFoldersTest, WithoutHomeTheAccountsHomeIsUsedNeverASharedFolder) {
+  const passwd* account = ::getpwuid(::getuid());
+  ASSERT_TRUE(account && account->pw_dir);
+  const std::string home = account->pw_dir;
+  EnvironmentFor env{{"HOME", nullptr},
+                     {"XDG_DATA_HOME", "relative/data"},
+                     {"XDG_CACHE_HOME", "/somewhere/cache"},
+                     {"XDG_CONFIG_HOME", nullptr}};
+  std::string problem;
+  const auto found = AppFolders::Locate({}, problem);
+  ASSERT_TRUE(found) << problem;
+  EXPECT_EQ(found->dataDir, home + "/.local/share/zorvanta");  // a relative XDG path is ignored
+  EXPECT_EQ(found->cacheDir, "/somewhere/cache/zorvanta");
+  EXPECT_EQ(found->configDir, home + "/.config/zorvanta");
+  // Folders given on the command line need no home at all.
+  const auto given = AppFolders::Locate({"/d", "/c", "/k"}, problem);
+  ASSERT_TRUE(given);
+  EXPECT_EQ(given->configDir, "/k");
 }

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "nlohmann/json.hpp"
 
 namespace ui_test {
 namespace {
@@ -41,6 +42,25 @@ TEST_F(UiTest, SliderReportsOnlyRealChangesAndFollowsTheFinger) {
   engine->Step();
   EXPECT_EQ(reports, (std::vector<float>{4, 10, 1, 8}));
   EXPECT_FLOAT_EQ(slider->Value(), 8);
+}
+
+TEST_F(UiTest, ASliderLetGoWritesThePreferencesHeldBackWhileItMoved) {
+  auto* slider = Widget<Slider>("Slider", {640, 300}, {400, 60});  // x 440..840
+  slider->onValueChanged.AddListener([](float v) { Prefs::SetFloat("musicVolume", v); });
+  auto stored = [] {
+    const auto text = FileAccess::ReadAllText(Prefs::FilePath());
+    return text ? nlohmann::json::parse(*text, nullptr, false)["musicVolume"]["float"] : nlohmann::json();
+  };
+  Prefs::SetInt("mute", 0);
+  engine->Step();  // a write now: the next one waits a second
+  Input::FeedFinger(0, Input::FingerEvent::Down, {440 + 100, 300});
+  engine->Step();
+  Input::FeedFinger(0, Input::FingerEvent::Move, {440 + 300, 300});
+  engine->Step();
+  EXPECT_TRUE(stored().is_null());
+  Input::FeedFinger(0, Input::FingerEvent::Up, {440 + 300, 300});
+  engine->Step();
+  EXPECT_FLOAT_EQ(stored().get<float>(), 0.75f);
 }
 
 struct GroupCase {

@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/RichText.h"
 
 namespace ui_test {
@@ -59,6 +60,33 @@ TEST_F(UiTest, CentredTextSitsInTheMiddleOfItsRect) {
   const Text::Piece& p = layout.pieces[0];
   EXPECT_NEAR(p.x + p.width / 2, 300, 1);
   EXPECT_NEAR(p.y + layout.height / 2, 100, 1);
+}
+
+}  // namespace
+}  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+TEST_F(UiTest, AFontIsNamedLikeEveryOtherResourceNeverByAPath) {
+  struct Case {
+    const char* font;
+    bool found;
+  };
+  const Case cases[] = {
+      {"", true},
+      {"Fonts/Comfortaa-Bold", true},
+      {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", false},
+      {"Fonts/../../../../../../usr/share/fonts/truetype/dejavu/DejaVuSans-Bold", false},
+      {"Fonts/NoSuchFont", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.font);
+    LogCapture log;
+    EXPECT_EQ(FontLibrary::Measure(c.font, "Hello", 24, false).x > 0, c.found);
+    FontLibrary::Measure(c.font, "Again", 24, false);
+    EXPECT_EQ(log.Texts().size(), c.found ? 0u : 1u);
+  }
 }
 
 }  // namespace
