@@ -88,6 +88,7 @@ int Main(int argc, char** argv) {
   ro.width = o.width;
   ro.height = o.height;
   ro.dpi = o.dpi;
+  ro.drawOnlyWhenAsked = o.headless && !o.drawEveryFrame;
   if (!engine::RenderSystem::Install(engine, ro)) {
     std::fprintf(stderr, "zorvanta: no screen could be opened\n");
     return 1;
@@ -128,7 +129,7 @@ int Main(int argc, char** argv) {
     }
   }
   if (!o.screenshot.empty()) {
-    RequestScreenshot(o.screenshot);
+    RequestScreenshot(o.screenshot);  // asks for the frame to be drawn
     engine.Step();
   }
   return status;

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Core.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/ServiceLog.h"
@@ -101,6 +102,8 @@ bool WriteDump(const std::string& path) {
                    {"text", line.text},
                    {"frame", line.frame}});
   dump["log"] = std::move(log);
+  // The log and the sound record keep only the recent past; say how much fell out.
+  dump["logDropped"] = engine::Log::Dropped();
 
   ordered_json audio = ordered_json::array();
   for (auto& p : engine::AudioSystem::Played())
@@ -111,6 +114,7 @@ bool WriteDump(const std::string& path) {
                      {"time", p.time},
                      {"loop", p.loop}});
   dump["audio"] = std::move(audio);
+  dump["audioDropped"] = engine::AudioSystem::PlayedDropped();
 
   ordered_json mixer = ordered_json::object();
   for (auto& [name, db] : engine::AudioMixer::Main().ExposedParameters()) mixer[name] = db;
@@ -131,7 +135,10 @@ namespace {
 std::string pendingScreenshot;
 }
 
-void RequestScreenshot(const std::string& path) { pendingScreenshot = path; }
+void RequestScreenshot(const std::string& path) {
+  pendingScreenshot = path;
+  engine::RenderSystem::RequestFrame();
+}
 bool ScreenshotPending() { return !pendingScreenshot.empty(); }
 
 void InstallScreenshotHook(engine::Engine& engine) {

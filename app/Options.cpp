@@ -19,7 +19,9 @@ std::string HelpText() {
 usage: zorvanta [options]
 
   --headless          run without a window or sound device: fixed 1/60 s frames,
-                      drawing into an offscreen picture
+                      drawing into an offscreen picture (only the frames
+                      that are looked at: screenshots, the game's photos)
+  --draw-every-frame  headless: draw every frame, as a window does
   --scene NAME        the first scene (default: the build scene)
   --demo render|ui    headless: show an engine test scene for 30 frames (with
                       --screenshot, to look at what the engine draws)
@@ -60,6 +62,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.showVersion = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--draw-every-frame") {
+      o.drawEveryFrame = true;
     } else if (a == "--offline") {
       o.offline = true;
     } else if (a == "--demo") {

@@ -11,6 +11,7 @@ namespace app {
 
 struct Options {
   bool headless = false;
+  bool drawEveryFrame = false;  // headless: draw frames nobody looks at too
   std::string scene;  // empty: the game's first scene
   std::string script;
   int frames = -1;    // headless without a script: how many frames to run

@@ -147,7 +147,8 @@ class MixerDevice final : public AudioDevice {
 struct AudioState {
   std::unique_ptr<AudioDevice> device = std::make_unique<RecordingDevice>();
   std::vector<Voice> voices;
-  std::vector<PlayRecord> played;
+  std::deque<PlayRecord> played;
+  size_t playedDropped = 0;
   uint32_t nextId = 1;
 };
 
@@ -176,6 +177,7 @@ bool AudioSystem::Install(Engine& engine, bool headless) {
   AudioState& s = State();
   s.voices.clear();
   s.played.clear();
+  s.playedDropped = 0;
   s.device.reset();
   AudioMixer::Main().Reset();
   if (!headless) s.device = MixerDevice::Open();
@@ -215,6 +217,10 @@ uint32_t AudioSystem::Start(const std::shared_ptr<const AudioClip>& clip, AudioG
   }
   s.played.push_back({clip->Name(), group, OwnerVolume(v) * v.scale, AudioMixer::Main().EffectiveGain(group),
                       Time::time, loop});
+  if (s.played.size() > kKeptPlays) {
+    s.played.pop_front();
+    ++s.playedDropped;
+  }
   if (!s.device->Start(v, gain)) return 0;
   s.voices.push_back(std::move(v));
   return s.voices.back().id;
@@ -244,9 +250,14 @@ int AudioSystem::PlayingCount() {
                                         [&](const Voice& v) { return s.device->Playing(v); }));
 }
 
-const std::vector<PlayRecord>& AudioSystem::Played() { return State().played; }
+const std::deque<PlayRecord>& AudioSystem::Played() { return State().played; }
 
-void AudioSystem::ClearPlayed() { State().played.clear(); }
+size_t AudioSystem::PlayedDropped() { return State().playedDropped; }
+
+void AudioSystem::ClearPlayed() {
+  State().played.clear();
+  State().playedDropped = 0;
+}
 
 std::optional<MusicState> AudioSystem::CurrentMusic() {
   AudioState& s = State();

@@ -2,7 +2,8 @@
 // (one-shots on free channels, looping music on a channel of its own) and every
 // channel's volume follows the mixer's gains each frame, so a mixer change is
 // heard at once. Headless (or when no sound device opens) nothing is heard, but
-// every play is recorded, which is what tests and the scene dump read.
+// the most recent plays are recorded (a ring), which is what tests and the
+// scene dump read.
 //
 //   AudioSystem::Install(engine, headless);
 //   ... AudioSource::Play() / PlayOneShot() ...
@@ -10,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,8 +65,12 @@ class AudioSystem {
   /// Sounds playing now.
   static int PlayingCount();
 
-  /// Every sound started since Install (or ClearPlayed), in order.
-  static const std::vector<PlayRecord>& Played();
+  /// Sounds kept in the record at most; older ones fall out.
+  static constexpr size_t kKeptPlays = 2000;
+  /// The most recent sounds started since Install (or ClearPlayed), in order.
+  static const std::deque<PlayRecord>& Played();
+  /// How many sounds fell out of the record.
+  static size_t PlayedDropped();
   static void ClearPlayed();
   /// The looping music playing now, if any.
   static std::optional<MusicState> CurrentMusic();

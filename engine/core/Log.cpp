@@ -11,7 +11,8 @@ namespace engine {
 namespace {
 
 struct LogState {
-  std::vector<Log::Line> lines;
+  std::deque<Log::Line> lines;
+  size_t written = 0;
   std::unique_ptr<std::ofstream> file;
   bool echo = true;
 };
@@ -24,6 +25,8 @@ LogState& State() {
 void Write(Log::Level level, std::string_view text) {
   LogState& s = State();
   s.lines.push_back({level, std::string(text), static_cast<long long>(Time::frameCount)});
+  ++s.written;
+  if (s.lines.size() > Log::kKeptLines) s.lines.pop_front();
   const char* prefix = level == Log::Level::Error ? "[error] " : "[info] ";
   if (s.echo) std::cerr << prefix << text << '\n';
   if (s.file && *s.file) {
@@ -36,8 +39,12 @@ void Write(Log::Level level, std::string_view text) {
 
 void Log::Info(std::string_view text) { Write(Level::Info, text); }
 void Log::Error(std::string_view text) { Write(Level::Error, text); }
-const std::vector<Log::Line>& Log::Lines() { return State().lines; }
-void Log::ClearLines() { State().lines.clear(); }
+const std::deque<Log::Line>& Log::Lines() { return State().lines; }
+size_t Log::Written() { return State().written; }
+void Log::ClearLines() {
+  State().lines.clear();
+  State().written = 0;
+}
 void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
 
 void Log::SetFile(const std::string& path) {
@@ -58,12 +65,16 @@ size_t Log::Count(std::string_view text) {
   return n;
 }
 
-LogCapture::LogCapture() : start_(Log::Lines().size()) {}
+LogCapture::LogCapture() : start_(Log::Written()) {}
 
 std::vector<std::string> LogCapture::Texts() const {
   std::vector<std::string> out;
   const auto& lines = Log::Lines();
-  for (size_t i = start_; i < lines.size(); ++i) out.push_back(lines[i].text);
+  // Serial of the oldest kept line; a capture older than the ring sees what is left.
+  const size_t first = Log::Written() - lines.size();
+  // Cleared since the capture began: everything kept is newer.
+  const size_t from = start_ > Log::Written() ? 0 : (start_ > first ? start_ - first : 0);
+  for (size_t i = from; i < lines.size(); ++i) out.push_back(lines[i].text);
   return out;
 }
 

@@ -1,7 +1,10 @@
 // The debug log. Lines are kept exactly as given (rich-text colour tags too),
-// written to stderr and optionally a file, and kept in memory for dumps and tests.
+// written to stderr and optionally a file. The most recent lines are also kept in
+// memory for dumps and tests: a ring, so a long session does not grow without end.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +23,15 @@ class Log {
   static void Info(std::string_view text);
   static void Error(std::string_view text);
 
-  static const std::vector<Line>& Lines();
+  /// Lines kept in memory at most; older ones fall out (the file keeps them all).
+  static constexpr size_t kKeptLines = 4000;
+
+  /// The most recent lines, oldest first.
+  static const std::deque<Line>& Lines();
+  /// Lines written since the start (or ClearLines), kept or not.
+  static size_t Written();
+  /// Lines that fell out of the ring.
+  static size_t Dropped() { return Written() - Lines().size(); }
   static void ClearLines();
   /// Also append every line to this file (empty: stop).
   static void SetFile(const std::string& path);
@@ -29,7 +40,7 @@ class Log {
   static size_t Count(std::string_view text);
 };
 
-/// Collects log lines from its construction on (for tests).
+/// Collects log lines from its construction on (for tests; those still kept).
 class LogCapture {
  public:
   LogCapture();

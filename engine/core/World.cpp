@@ -67,6 +67,7 @@ bool World::LoadSceneNow(const std::string& name) {
 
 void World::BuildScene(const std::string& name, const SceneBuilder& build) {
   sceneName_ = name;
+  ++sceneSerial_;
   ++buildDepth_;
   build();
   --buildDepth_;

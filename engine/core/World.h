@@ -2,6 +2,7 @@
 // searches, queued destruction and scene changes.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,8 @@ class World {
   /// Replaces the current scene now (used at start-up and by tests).
   bool LoadSceneNow(const std::string& name);
   const std::string& SceneName() const { return sceneName_; }
+  /// Changes each time a scene is built, so that caches can tell a new scene has come.
+  uint64_t SceneSerial() const { return sceneSerial_; }
   /// Keeps a root object alive through scene changes.
   void DontDestroyOnLoad(GameObject* object);
 
@@ -124,6 +127,7 @@ class World {
   std::string requestedScene_;
   std::shared_ptr<SceneLoadOperation> asyncLoad_;
   int buildDepth_ = 0;
+  uint64_t sceneSerial_ = 0;
 };
 
 }  // namespace engine

@@ -8,7 +8,7 @@ namespace {
 // Sprites get their collider outlines from here when they have none authored.
 const bool tracerInstalled = [] {
   Sprite::SetShapeTracer(
-      [](const Sprite& s) { return ShapeTracer::Trace(s.image, s.pixelsPerUnit, s.pivot); });
+      [](const Sprite& s) { return ShapeTracer::Trace(s.Pixels(), s.pixelsPerUnit, s.pivot); });
   return true;
 }();
 

@@ -4,8 +4,11 @@
 #include <SDL_image.h>
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstring>
+#include <fstream>
 
 #include "engine/core/Log.h"
 
@@ -36,6 +39,95 @@ std::optional<Image> Image::LoadPng(const std::string& path) {
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return image;
+}
+
+std::optional<std::pair<int, int>> Image::ReadPngSize(const std::string& path) {
+  // Signature (8 bytes), then the IHDR chunk: length, "IHDR", width, height (big-endian).
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  unsigned char head[24];
+  std::ifstream in(path, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
+  if (std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return std::nullopt;
+  const auto be32 = [&](int at) {
+    return (uint32_t{head[at]} << 24) | (uint32_t{head[at + 1]} << 16) | (uint32_t{head[at + 2]} << 8) | head[at + 3];
+  };
+  const uint32_t w = be32(16), h = be32(20);
+  if (w == 0 || h == 0 || w > 16384 || h > 16384) return std::nullopt;
+  return std::pair<int, int>{static_cast<int>(w), static_cast<int>(h)};
+}
+
+namespace {
+
+/// One axis of an area resample: for each new pixel, the old pixels it covers and how much.
+struct Span {
+  int first = 0;
+  std::vector<float> weights;
+};
+
+std::vector<Span> AreaSpans(int from, int to) {
+  std::vector<Span> spans(static_cast<size_t>(to));
+  const double scale = static_cast<double>(from) / to;
+  for (int i = 0; i < to; ++i) {
+    const double a = i * scale, b = (i + 1) * scale;
+    Span& s = spans[static_cast<size_t>(i)];
+    s.first = static_cast<int>(std::floor(a));
+    const int last = std::min(from - 1, static_cast<int>(std::ceil(b)) - 1);
+    double total = 0;
+    for (int k = s.first; k <= last; ++k) {
+      const double w = std::min<double>(b, k + 1) - std::max<double>(a, k);
+      s.weights.push_back(static_cast<float>(w));
+      total += w;
+    }
+    for (float& w : s.weights) w = static_cast<float>(w / total);
+  }
+  return spans;
+}
+
+}  // namespace
+
+Image Image::Resized(int w, int h) const {
+  Image out;
+  if (Empty() || w <= 0 || h <= 0 || (channels != 4 && channels != 3)) return out;
+  out.width = w;
+  out.height = h;
+  out.channels = 4;
+  out.pixels.resize(static_cast<size_t>(w) * h * 4);
+  const std::vector<Span> xs = AreaSpans(width, w), ys = AreaSpans(height, h);
+  // Horizontal pass into premultiplied floats, then vertical.
+  std::vector<float> rows(static_cast<size_t>(w) * height * 4);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Span& s = xs[static_cast<size_t>(x)];
+      float acc[4] = {0, 0, 0, 0};
+      for (size_t k = 0; k < s.weights.size(); ++k) {
+        const uint8_t* p = At(s.first + static_cast<int>(k), y);
+        const float a = channels == 4 ? p[3] / 255.f : 1.f;
+        const float wk = s.weights[k];
+        acc[0] += p[0] * a * wk;
+        acc[1] += p[1] * a * wk;
+        acc[2] += p[2] * a * wk;
+        acc[3] += a * wk;
+      }
+      std::copy_n(acc, 4, &rows[(static_cast<size_t>(y) * w + x) * 4]);
+    }
+  for (int y = 0; y < h; ++y) {
+    const Span& s = ys[static_cast<size_t>(y)];
+    for (int x = 0; x < w; ++x) {
+      float acc[4] = {0, 0, 0, 0};
+      for (size_t k = 0; k < s.weights.size(); ++k) {
+        const float* p = &rows[((static_cast<size_t>(s.first) + k) * w + x) * 4];
+        for (int c = 0; c < 4; ++c) acc[c] += p[c] * s.weights[k];
+      }
+      uint8_t* o = out.At(x, y);
+      if (acc[3] <= 0.f) {
+        o[0] = o[1] = o[2] = o[3] = 0;
+        continue;
+      }
+      for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(std::clamp(acc[c] / acc[3], 0.f, 255.f) + 0.5f);
+      o[3] = static_cast<uint8_t>(std::clamp(acc[3] * 255.f, 0.f, 255.f) + 0.5f);
+    }
+  }
+  return out;
 }
 
 namespace {

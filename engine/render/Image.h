@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -20,6 +21,11 @@ struct Image {
 
   /// Reads a PNG file into RGBA.
   static std::optional<Image> LoadPng(const std::string& path);
+  /// The width and height a PNG file declares, read from its header alone.
+  static std::optional<std::pair<int, int>> ReadPngSize(const std::string& path);
+  /// An RGBA copy at `w` x `h`: each new pixel the average of the old ones it
+  /// covers, weighted by alpha, so edges keep their colour (no dark fringe).
+  Image Resized(int w, int h) const;
   /// Encodes as PNG (RGB or RGBA as the image holds).
   std::optional<std::vector<uint8_t>> EncodePng() const;
 };

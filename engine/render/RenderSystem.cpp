@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlRenderDevice.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 
@@ -30,6 +31,13 @@ struct RenderState {
   std::unique_ptr<SdlRenderDevice> device;
   std::vector<OverlayPass> overlays;
   size_t overlaySequence = 0;
+  bool drawOnlyWhenAsked = false;
+  bool frameRequested = false;
+  bool frameDrawn = false;
+  uint64_t sceneSerial = 0;
+  // Installing again (a test, a new engine) leaves the old hooks in place; only
+  // those of the latest install act.
+  int generation = 0;
   // SDL finger ids are large numbers; the game sees small ones, lowest free first.
   std::map<SDL_FingerID, int> fingerIds;
 };
@@ -121,6 +129,11 @@ bool RenderSystem::Install(Engine& engine, const RenderOptions& options) {
   RenderState& s = State();
   s.device.reset();
   s.fingerIds.clear();
+  s.drawOnlyWhenAsked = options.drawOnlyWhenAsked;
+  s.frameRequested = false;
+  s.frameDrawn = false;
+  s.sceneSerial = 0;
+  const int generation = ++s.generation;
   Input::Reset();
   if (options.headless) {
     s.device = SdlRenderDevice::CreateHeadless(options.width, options.height);
@@ -132,14 +145,18 @@ bool RenderSystem::Install(Engine& engine, const RenderOptions& options) {
   Screen::height = s.device->Height();
   Screen::dpi = options.headless ? (options.dpi > 0 ? options.dpi : kFallbackDpi) : DisplayDpi(s.device->Window());
 
-  engine.AddHook(Engine::Phase::BeginFrame, [&engine] {
+  engine.AddHook(Engine::Phase::BeginFrame, [&engine, generation] {
     RenderState& st = State();
+    if (st.generation != generation) return;
     if (st.device && st.device->IsWindow()) PumpEvents(engine, *st.device);
     Input::BeginFrame();
   });
-  engine.AddHook(Engine::Phase::Render, [] {
+  engine.AddHook(Engine::Phase::Render, [generation] {
     RenderState& st = State();
-    if (!st.device) return;
+    if (st.generation != generation) return;
+    st.frameDrawn = st.device && (!st.drawOnlyWhenAsked || st.frameRequested);
+    st.frameRequested = false;
+    if (!st.frameDrawn) return;
     RenderDevice& device = *st.device;
     device.Clear(clearColor);
     CameraView view;
@@ -158,9 +175,17 @@ bool RenderSystem::Install(Engine& engine, const RenderOptions& options) {
     }
     device.SetClip(std::nullopt);
   });
-  engine.AddHook(Engine::Phase::EndFrame, [] {
+  engine.AddHook(Engine::Phase::EndFrame, [&engine, generation] {
     RenderState& st = State();
-    if (st.device) st.device->Present();
+    if (st.generation != generation) return;
+    if (st.device && st.frameDrawn) st.device->Present();
+    // The device holds what was drawn; decoded pixels are not needed past the frame.
+    Sprite::ReleaseDecodedPixels();
+    // A new scene lets go of the pictures only the old one used.
+    if (const uint64_t serial = engine.GetWorld().SceneSerial(); serial != st.sceneSerial) {
+      st.sceneSerial = serial;
+      Sprite::TrimCache();
+    }
   });
   engine.AddHook(Engine::Phase::Shutdown, [] {
     RenderState& st = State();
@@ -171,6 +196,10 @@ bool RenderSystem::Install(Engine& engine, const RenderOptions& options) {
   });
   return true;
 }
+
+void RenderSystem::RequestFrame() { State().frameRequested = true; }
+
+bool RenderSystem::FrameDrawn() { return State().frameDrawn; }
 
 void RenderSystem::AddOverlayPass(int order, std::function<void(RenderDevice&)> draw) {
   RenderState& s = State();

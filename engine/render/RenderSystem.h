@@ -19,6 +19,9 @@ struct RenderOptions {
   int height = 1080;
   float dpi = 160.f;
   std::string windowTitle = "Zorvanta";
+  /// Draw only the frames something asked for (RequestFrame): a headless run
+  /// that nobody watches need not paint every frame.
+  bool drawOnlyWhenAsked = false;
 };
 
 class RenderSystem {
@@ -27,6 +30,11 @@ class RenderSystem {
   static bool Install(Engine& engine, const RenderOptions& options);
   /// A pass drawn after the world in every frame; lower orders first.
   static void AddOverlayPass(int order, std::function<void(RenderDevice&)> draw);
+  /// Asks for this frame to be drawn (a screenshot, a photo the game takes),
+  /// when only asked-for frames are drawn. Call it before the frame's Render phase.
+  static void RequestFrame();
+  /// From the Render phase on: whether this frame was drawn.
+  static bool FrameDrawn();
   static Color clearColor;
 };
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "engine/core/FileAccess.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Time.h"
 #include "nlohmann/json.hpp"
 
 using nlohmann::json;
@@ -17,6 +19,12 @@ namespace {
 std::map<std::string, std::shared_ptr<Sprite>, std::less<>>& Cache() {
   static std::map<std::string, std::shared_ptr<Sprite>, std::less<>> cache;
   return cache;
+}
+
+/// Sprites holding pixels decoded from their file, to be let go of at the end of the frame.
+std::set<const Sprite*>& Decoded() {
+  static std::set<const Sprite*> decoded;
+  return decoded;
 }
 
 Sprite::ShapeTracer& Tracer() {
@@ -128,15 +136,31 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view path) {
   if (auto file = Resources::Resolve(path, ".png")) {
     if (!FileAccess::Exists(*file)) {
       Log::Error("There is no sprite \"" + std::string(path) + "\".");
-    } else if (auto image = Image::LoadPng(*file)) {
-      sprite = std::make_shared<Sprite>();
-      sprite->path = std::string(path);
-      sprite->name = sprite->path.substr(sprite->path.find('/') + 1);
-      sprite->image = std::move(*image);
-      if (auto sidecar = Resources::Resolve(path, ".sprite.json"); sidecar && FileAccess::Exists(*sidecar)) {
-        auto text = FileAccess::ReadAllText(*sidecar);
-        auto doc = text ? ParseUntrustedJson(*text, *sidecar) : std::nullopt;
-        if (doc) ReadSidecar(*sprite, *doc, *sidecar);
+    } else {
+      // Only the size is read now; a file whose header cannot be read is decoded
+      // at once so that it is refused here, with the decoder's reason.
+      auto size = Image::ReadPngSize(*file);
+      std::optional<Image> image;
+      if (!size) {
+        image = Image::LoadPng(*file);
+        if (image) size = std::pair<int, int>{image->width, image->height};
+      }
+      if (size) {
+        sprite = std::make_shared<Sprite>();
+        sprite->path = std::string(path);
+        sprite->name = sprite->path.substr(sprite->path.find('/') + 1);
+        sprite->fromFile_ = true;
+        sprite->width_ = size->first;
+        sprite->height_ = size->second;
+        if (image) {
+          sprite->image_ = std::move(*image);
+          sprite->KeepDecoded();
+        }
+        if (auto sidecar = Resources::Resolve(path, ".sprite.json"); sidecar && FileAccess::Exists(*sidecar)) {
+          auto text = FileAccess::ReadAllText(*sidecar);
+          auto doc = text ? ParseUntrustedJson(*text, *sidecar) : std::nullopt;
+          if (doc) ReadSidecar(*sprite, *doc, *sidecar);
+        }
       }
     }
   }
@@ -158,17 +182,67 @@ std::shared_ptr<Sprite> Sprite::FromImage(std::string name, Image image, float p
         for (int x = 0; x < image.width; ++x) std::copy_n(image.At(x, y), 3, rgba.At(x, y));
     image = std::move(rgba);
   }
-  sprite->image = std::move(image);
+  sprite->width_ = image.width;
+  sprite->height_ = image.height;
+  sprite->image_ = std::move(image);
   sprite->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : kDefaultPixelsPerUnit;
   sprite->pivot = pivot;
   return sprite;
 }
 
+Sprite::~Sprite() { Decoded().erase(this); }
+
 void Sprite::ClearCache() { Cache().clear(); }
+
+size_t Sprite::TrimCache() {
+  return std::erase_if(Cache(), [](const auto& entry) { return entry.second && entry.second.use_count() == 1; });
+}
+
+void Sprite::ReleaseDecodedPixels() {
+  auto& decoded = Decoded();
+  for (auto it = decoded.begin(); it != decoded.end();) {
+    const Sprite* s = *it;
+    if (s->warm_) {
+      ++it;
+      continue;
+    }
+    s->image_ = Image{};
+    it = decoded.erase(it);
+  }
+}
+
+void Sprite::KeepDecoded() const {
+  if (fromFile_) Decoded().insert(this);
+}
+
+const Image& Sprite::Pixels() const {
+  if (image_.Empty() && fromFile_ && !Empty()) {
+    if (auto file = Resources::Resolve(path, ".png")) {
+      if (auto image = Image::LoadPng(*file)) {
+        if (image->width == width_ && image->height == height_) {
+          image_ = std::move(*image);
+        } else {
+          Log::Error("The picture of \"" + path + "\" changed size while the game ran; it is not drawn.");
+          width_ = height_ = 0;
+        }
+      } else {
+        // A picture that cannot be decoded is not tried again every frame.
+        width_ = height_ = 0;
+      }
+    }
+    KeepDecoded();
+  }
+  return image_;
+}
+
+void Sprite::Warm() const {
+  if (Pixels().Empty()) return;
+  warm_ = true;
+}
 
 void Sprite::SetShapeTracer(ShapeTracer tracer) { Tracer() = std::move(tracer); }
 
-Vector2 Sprite::WorldSize() const { return {image.width / pixelsPerUnit, image.height / pixelsPerUnit}; }
+Vector2 Sprite::WorldSize() const { return {width_ / pixelsPerUnit, height_ / pixelsPerUnit}; }
 Vector2 Sprite::LocalMin() const {
   const Vector2 s = WorldSize();
   return {-pivot.x * s.x, -pivot.y * s.y};
@@ -181,7 +255,7 @@ Vector2 Sprite::LocalMax() const {
 const std::vector<Path2D>& Sprite::PhysicsShape() const {
   if (!shapeKnown_) {
     shapeKnown_ = true;
-    if (Tracer() && !image.Empty()) shape_ = Tracer()(*this);
+    if (Tracer() && !Empty()) shape_ = Tracer()(*this);
   }
   return shape_;
 }
@@ -193,11 +267,59 @@ void Sprite::SetPhysicsShape(std::vector<Path2D> paths, bool authored) {
 }
 
 const Texture* Sprite::GetTexture(RenderDevice& device) const {
-  if (!texture_ || textureDevice_ != device.Serial()) {
-    texture_ = device.CreateTexture(image);
+  return GetTexture(device, static_cast<float>(width_), static_cast<float>(height_));
+}
+
+const Texture* Sprite::TextureOfSize(RenderDevice& device, int w, int h, bool halved) const {
+  const long long frame = Time::frameCount;
+  for (SizedTexture& t : textures_)
+    if (t.width == w && t.height == h) {
+      t.usedFrame = frame;
+      return t.texture.get();
+    }
+  const Image& full = Pixels();
+  if (full.Empty()) return nullptr;
+  std::shared_ptr<Texture> texture =
+      (w == width_ && h == height_) ? device.CreateTexture(full) : device.CreateTexture(full.Resized(w, h));
+  // The first texture made from warmed pixels is what they were kept for.
+  warm_ = false;
+  if (!texture) return nullptr;
+  if (!halved && (w != width_ || h != height_)) {
+    lastCopyFrame_ = frame;
+    // The least recently drawn at-size copy makes room for the new one.
+    std::vector<SizedTexture*> sized;
+    for (SizedTexture& t : textures_)
+      if (!t.halved && (t.width != width_ || t.height != height_)) sized.push_back(&t);
+    if (sized.size() >= kSizedCopies) {
+      auto oldest = std::min_element(sized.begin(), sized.end(),
+                                     [](auto* a, auto* b) { return a->usedFrame < b->usedFrame; });
+      const SizedTexture* gone = *oldest;
+      std::erase_if(textures_, [gone](const SizedTexture& t) { return &t == gone; });
+    }
+  }
+  textures_.push_back({w, h, halved, std::move(texture), frame});
+  return textures_.back().texture.get();
+}
+
+const Texture* Sprite::GetTexture(RenderDevice& device, float drawnWidth, float drawnHeight) const {
+  if (Empty()) return nullptr;
+  if (textureDevice_ != device.Serial()) {
+    textures_.clear();
     textureDevice_ = device.Serial();
   }
-  return texture_.get();
+  const int w = static_cast<int>(std::lround(drawnWidth)), h = static_cast<int>(std::lround(drawnHeight));
+  // Drawn at full size or larger (or mirrored to a size of nothing): the picture itself.
+  if (w >= width_ || h >= height_ || w <= 0 || h <= 0) return TextureOfSize(device, width_, height_, false);
+  for (const SizedTexture& t : textures_)
+    if (t.width == w && t.height == h) return TextureOfSize(device, w, h, t.halved);
+  if (Time::frameCount - lastCopyFrame_ >= kSettleFrames) return TextureOfSize(device, w, h, false);
+  // Changing size: the smallest halving that is still at least as large as drawn.
+  int hw = width_, hh = height_;
+  while ((hw + 1) / 2 >= w && (hh + 1) / 2 >= h && hw > 1 && hh > 1) {
+    hw = (hw + 1) / 2;
+    hh = (hh + 1) / 2;
+  }
+  return TextureOfSize(device, hw, hh, hw != width_ || hh != height_);
 }
 
 int Sprite::OutlinePadding() const {
@@ -205,7 +327,7 @@ int Sprite::OutlinePadding() const {
 }
 
 const Image& Sprite::OutlineImage() const {
-  if (outline_.Empty() && !image.Empty()) outline_ = MakeOutline(image, OutlinePadding());
+  if (outline_.Empty() && !Empty() && !Pixels().Empty()) outline_ = MakeOutline(Pixels(), OutlinePadding());
   return outline_;
 }
 

@@ -3,8 +3,11 @@
 //
 // Sprites load by "Folder/Name" (Name.png plus an optional Name.sprite.json:
 // {"pixelsPerUnit": 200, "pivot": [0.5, 0], "physicsShape": [[[x, y], ...], ...]})
-// and are kept once loaded. The texture is made when the sprite is first drawn,
-// so sprites load with no drawing device too.
+// and are kept once loaded. Loading reads only the picture's size; its pixels
+// are decoded when first needed (drawing, tracing a shape) and let go of again
+// at the end of the frame, since the device keeps what it draws from. Textures
+// are made at (or near) the size the picture is drawn at, so drawing copies
+// pixels instead of stretching a large picture down every frame.
 #pragma once
 
 #include <functional>
@@ -26,13 +29,27 @@ class Sprite {
   static constexpr float kDefaultPixelsPerUnit = 100.f;
   /// Width of the outline highlight in world units.
   static constexpr float kOutlineWorldWidth = 0.06f;
+  /// A picture drawn at a new size again within this many frames of its last
+  /// at-size copy is changing size (a tween): it draws from halved copies until it settles.
+  static constexpr long long kSettleFrames = 30;
+  /// At-size copies kept per picture (one picture may be shown at a few sizes).
+  static constexpr size_t kSizedCopies = 3;
+
+  Sprite() = default;
+  ~Sprite();
+  Sprite(const Sprite&) = delete;
+  Sprite& operator=(const Sprite&) = delete;
 
   /// Loads (once) the sprite at "Folder/Name"; null with a log line when missing.
   static std::shared_ptr<Sprite> Load(std::string_view path);
-  /// A sprite made in code from RGBA pixels.
+  /// A sprite made in code from RGBA pixels (kept in memory: there is no file to read again).
   static std::shared_ptr<Sprite> FromImage(std::string name, Image image,
                                            float pixelsPerUnit = kDefaultPixelsPerUnit, Vector2 pivot = {0.5f, 0.5f});
   static void ClearCache();
+  /// Forgets the loaded sprites nothing else holds (after a scene change); how many went.
+  static size_t TrimCache();
+  /// Lets go of decoded pixels that are not needed any more (end of every frame).
+  static void ReleaseDecodedPixels();
 
   /// Turns a sprite's alpha into shapes (set by the physics module).
   using ShapeTracer = std::function<std::vector<Path2D>(const Sprite&)>;
@@ -42,10 +59,20 @@ class Sprite {
   std::string name;
   /// "Folder/Name" when loaded from assets.
   std::string path;
-  Image image;
   float pixelsPerUnit = kDefaultPixelsPerUnit;
   /// Normalised, origin bottom-left, y up.
   Vector2 pivot{0.5f, 0.5f};
+
+  /// The picture's full size in pixels (known without decoding it).
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ <= 0 || height_ <= 0; }
+  /// The full pixels, decoded from the file when they are not in memory.
+  const Image& Pixels() const;
+  bool PixelsInMemory() const { return !image_.Empty(); }
+  /// Decodes the pixels now and keeps them until the picture is first drawn, so
+  /// that a scene about to start does not decode everything in its first frame.
+  void Warm() const;
 
   /// Size in world units.
   Vector2 WorldSize() const;
@@ -59,8 +86,12 @@ class Sprite {
   bool HasAuthoredShape() const { return authoredShape_; }
   void SetPhysicsShape(std::vector<Path2D> paths, bool authored = true);
 
-  /// The texture on `device`, made on first use.
+  /// The full-size texture on `device`, made on first use.
   const Texture* GetTexture(RenderDevice& device) const;
+  /// A texture for drawing the picture `drawnWidth` x `drawnHeight` screen pixels
+  /// large: an at-size copy when the size is steady, else the smallest halved copy
+  /// at least that large; never larger than the full picture.
+  const Texture* GetTexture(RenderDevice& device, float drawnWidth, float drawnHeight) const;
   /// A soft bright halo of the opaque edge, on `device`, made on first use.
   /// It covers OutlineMin()..OutlineMax().
   const Texture* GetOutlineTexture(RenderDevice& device) const;
@@ -70,13 +101,28 @@ class Sprite {
   const Image& OutlineImage() const;
 
  private:
-  int OutlinePadding() const;
+  struct SizedTexture {
+    int width = 0, height = 0;
+    bool halved = false;  // one of the halved copies, not an at-size one
+    std::shared_ptr<Texture> texture;
+    long long usedFrame = 0;
+  };
 
+  int OutlinePadding() const;
+  const Texture* TextureOfSize(RenderDevice& device, int w, int h, bool halved) const;
+  void KeepDecoded() const;
+
+  mutable int width_ = 0, height_ = 0;
+  /// Loaded from a file, so its pixels can be decoded again after letting go.
+  bool fromFile_ = false;
+  mutable Image image_;
+  mutable bool warm_ = false;
   mutable std::vector<Path2D> shape_;
   mutable bool shapeKnown_ = false;
   bool authoredShape_ = false;
-  mutable std::shared_ptr<Texture> texture_;
+  mutable std::vector<SizedTexture> textures_;
   mutable uint64_t textureDevice_ = 0;
+  mutable long long lastCopyFrame_ = -1000000;
   mutable Image outline_;
   mutable std::shared_ptr<Texture> outlineTexture_;
   mutable uint64_t outlineDevice_ = 0;

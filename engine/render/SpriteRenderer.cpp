@@ -29,13 +29,19 @@ void SpriteRenderer::Awake() {
 }
 
 void SpriteRenderer::Draw(RenderDevice& device, const CameraView& view) {
-  if (!sprite || sprite->image.Empty() || color.a <= 0) return;
+  if (!sprite || sprite->Empty() || color.a <= 0) return;
   const Affine2D m = Owner()->WorldMatrix();
   if (material == SpriteMaterial::Outline) {
     DrawQuad(device, view, m, sprite->GetOutlineTexture(device), sprite->OutlineMin(), sprite->OutlineMax(),
              {outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * color.a}, flipX);
   }
-  DrawQuad(device, view, m, sprite->GetTexture(device), sprite->LocalMin(), sprite->LocalMax(), color, flipX);
+  // The picture's size on screen: the lengths of its top and left edges there.
+  const Vector2 lo = sprite->LocalMin(), hi = sprite->LocalMax();
+  const Vector3 a = view.WorldToScreen(m.Apply(Vector3(lo.x, hi.y)));
+  const Vector3 b = view.WorldToScreen(m.Apply(Vector3(hi.x, hi.y)));
+  const Vector3 c = view.WorldToScreen(m.Apply(Vector3(lo.x, lo.y)));
+  const float w = Vector2{b.x - a.x, b.y - a.y}.Length(), h = Vector2{c.x - a.x, c.y - a.y}.Length();
+  DrawQuad(device, view, m, sprite->GetTexture(device, w, h), lo, hi, color, flipX);
 }
 
 }  // namespace engine

@@ -54,15 +54,14 @@ void Image::Draw(UiPainter& painter) {
     return;
   }
   RenderDevice* device = painter.Device();
-  const Texture* texture = (sprite && device) ? sprite->GetTexture(*device) : nullptr;
   const float scale = rect->ScaleFactor() * std::abs(rect->GetFrame().scale.x);
   if (!sprite) {
     if (type == Type::Filled) r.width *= Clamp01(fillAmount);
     painter.FillRect(r, color, cornerRadius * scale);
     return;
   }
-  const float iw = static_cast<float>(std::max(1, sprite->image.width));
-  const float ih = static_cast<float>(std::max(1, sprite->image.height));
+  const float iw = static_cast<float>(std::max(1, sprite->Width()));
+  const float ih = static_cast<float>(std::max(1, sprite->Height()));
   if (!device) return;
   switch (type) {
     case Type::Simple: {
@@ -71,15 +70,18 @@ void Image::Draw(UiPainter& painter) {
         const Vector2 c = r.Center();
         r = {c.x - iw * fit / 2, c.y - ih * fit / 2, iw * fit, ih * fit};
       }
-      painter.DrawTexture(texture, r, {0, 0, 1, 1}, color);
+      // A pressed button's brief zoom draws from the same texture.
+      painter.DrawTexture(sprite->GetTexture(*device, r.width, r.height), r, {0, 0, 1, 1}, color);
       break;
     }
     case Type::Filled: {
       const float f = Clamp01(fillAmount);
-      painter.DrawTexture(texture, {r.x, r.y, r.width * f, r.height}, {0, 0, f, 1}, color);
+      painter.DrawTexture(sprite->GetTexture(*device, r.width, r.height), {r.x, r.y, r.width * f, r.height}, {0, 0, f, 1}, color);
       break;
     }
     case Type::Sliced: {
+      // The corners keep their drawn size, so the whole picture scales as they do.
+      const Texture* texture = sprite->GetTexture(*device);
       const float ppu = slicePixelsPerUnit > 0 ? slicePixelsPerUnit : 1;
       float b = sliceBorder / ppu * scale;
       b = std::min({b, r.width / 2, r.height / 2});

@@ -62,6 +62,11 @@ void UiRenderer::EnsureInstalled() {
   if (installed || !Engine::Running()) return;
   installed = true;
   RenderSystem::AddOverlayPass(kOverlayOrder, [](RenderDevice& device) { DrawAll(device); });
+  // An undrawn frame still lays the canvases out, so what a dump or a script
+  // reads of them is the same whether the frame was drawn or not.
+  Engine::Current().AddHook(Engine::Phase::Render, [] {
+    if (!RenderSystem::FrameDrawn() && World::HasCurrent()) Canvas::ForceUpdateCanvases();
+  });
   Engine::Current().AddHook(Engine::Phase::Shutdown, [] {
     installed = false;
     Text::ClearCache();

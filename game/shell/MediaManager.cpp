@@ -1,5 +1,7 @@
 #include "game/shell/MediaManager.h"
 
+#include "engine/render/RenderSystem.h"
+
 #include "engine/render/RenderDevice.h"
 #include "engine/services/Services.h"
 #include "engine/tween/Shortcuts.h"
@@ -83,6 +85,8 @@ engine::Routine MediaManager::Screenshot() {
     engine::KillTweensOf(canvas2.Get());
     canvas2->alpha = 0;
   }
+  // The photo is this frame as drawn, so it must be drawn even when frames are skipped.
+  engine::RenderSystem::RequestFrame();
   co_await engine::WaitForEndOfFrame{};
 
   const std::string path = ScreenshotPath();

@@ -171,3 +171,16 @@ TEST_F(AudioPlaybackTest, TheMixerDeviceKeepsTheSameRecordAndOverlapsOneShots) {
   source->Stop();
   EXPECT_EQ(AudioSystem::PlayingCount(), 0);
 }
+
+TEST_F(AudioPlaybackTest, TheRecordKeepsTheLatestPlaysAndCountsWhatFellOut) {
+  auto button = AudioClip::Load("Sounds/Button");
+  auto spawn = AudioClip::Load("Sounds/Spawn");
+  AudioSource* source = MakeSource(AudioGroup::SFX);
+  for (size_t i = 0; i < AudioSystem::kKeptPlays + 3; ++i) source->PlayOneShot(button);
+  source->PlayOneShot(spawn);
+  EXPECT_EQ(AudioSystem::Played().size(), AudioSystem::kKeptPlays);
+  EXPECT_EQ(AudioSystem::PlayedDropped(), 4u);
+  EXPECT_EQ(AudioSystem::Played().back().clip, "Sounds/Spawn");
+  AudioSystem::ClearPlayed();
+  EXPECT_EQ(AudioSystem::PlayedDropped(), 0u);
+}

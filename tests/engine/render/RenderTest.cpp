@@ -311,3 +311,108 @@ TEST_F(RenderTest, ParticlesRepeatForTheSameSeedAndStayWithinTheirLimit) {
 TEST(ScreenTest, AppVersionIsTheBuiltOne) { EXPECT_EQ(Screen::AppVersion(), ZORVANTA_VERSION); }
 
 }  // namespace
+
+TEST(ImageTest, ResizingAveragesByCoverageAndKeepsEdgeColours) {
+  Image image;
+  image.width = 4;
+  image.height = 2;
+  // Two opaque red pixels and two see-through black ones on each row.
+  for (int i = 0; i < 8; ++i) {
+    const bool red = i % 4 < 2;
+    image.pixels.insert(image.pixels.end(), {static_cast<uint8_t>(red ? 255 : 0), 0, 0, static_cast<uint8_t>(red ? 255 : 0)});
+  }
+  const Image half = image.Resized(2, 1);
+  ASSERT_EQ(half.width, 2);
+  ASSERT_EQ(half.height, 1);
+  EXPECT_EQ(half.At(0, 0)[0], 255);
+  EXPECT_EQ(half.At(0, 0)[3], 255);
+  EXPECT_EQ(half.At(1, 0)[3], 0);
+  // A pixel half covered by the red keeps red, at half strength: no dark fringe.
+  const Image one = image.Resized(1, 1);
+  EXPECT_EQ(one.At(0, 0)[0], 255);
+  EXPECT_EQ(one.At(0, 0)[3], 128);
+  // Three old pixels into two: the middle one is shared.
+  const Image third = image.Resized(3, 2);
+  EXPECT_EQ(third.At(1, 0)[3], 128);
+}
+
+TEST_F(SpriteAssetTest, PixelsAreDecodedWhenNeededAndLetGoOfAtTheEndOfTheFrame) {
+  auto plain = Sprite::Load("Things/Plain");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->Width(), 40);
+  EXPECT_EQ(plain->Height(), 20);
+  EXPECT_FALSE(plain->PixelsInMemory());
+  EXPECT_EQ(plain->Pixels().At(39, 19)[3], 255);
+  Sprite::ReleaseDecodedPixels();
+  EXPECT_FALSE(plain->PixelsInMemory());
+
+  // Warmed pixels wait for their first drawing.
+  ASSERT_TRUE(RenderSystem::Install(*engine, RenderOptions{}));
+  plain->Warm();
+  Sprite::ReleaseDecodedPixels();
+  EXPECT_TRUE(plain->PixelsInMemory());
+  ASSERT_TRUE(plain->GetTexture(*RenderDevice::Current()));
+  Sprite::ReleaseDecodedPixels();
+  EXPECT_FALSE(plain->PixelsInMemory());
+
+  // Pictures made in code have no file to go back to, so they stay.
+  auto made = Sprite::FromImage("Made", plain->Pixels());
+  Sprite::ReleaseDecodedPixels();
+  EXPECT_TRUE(made->PixelsInMemory());
+}
+
+TEST_F(SpriteAssetTest, TexturesAreMadeAtTheDrawnSizeOrAHalvingWhileTheSizeChanges) {
+  ASSERT_TRUE(RenderSystem::Install(*engine, RenderOptions{}));
+  RenderDevice& device = *RenderDevice::Current();
+  auto plain = Sprite::Load("Things/Plain");
+  struct Case {
+    float w, h;
+    int frames;  // stepped before asking
+    int expectW, expectH;
+  };
+  const Case cases[] = {
+      {10, 5, 0, 10, 5},                            // at size
+      {10.4f, 4.6f, 0, 10, 5},                      // the same copy, rounded
+      {11, 6, 0, 20, 10},                           // a new size at once: the smallest halving that covers it
+      {4, 2, 0, 5, 3},                              // halvings go down as far as still covering
+      {11, 6, int{Sprite::kSettleFrames}, 11, 6},   // settled: at size again
+      {40, 20, 0, 40, 20},                          // full size
+      {80, 40, 0, 40, 20},                          // larger: never beyond the picture
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    for (int i = 0; i < c.frames; ++i) engine->Step();
+    const Texture* t = plain->GetTexture(device, c.w, c.h);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width, c.expectW);
+    EXPECT_EQ(t->height, c.expectH);
+  }
+}
+
+TEST_F(SpriteAssetTest, ANewSceneLetsGoOfPicturesNothingHolds) {
+  auto held = Sprite::Load("Things/Posed");
+  Sprite::Load("Things/Plain");
+  EXPECT_EQ(Sprite::TrimCache(), 1u);
+  EXPECT_EQ(Sprite::Load("Things/Posed"), held);
+  // Asked for again, a dropped picture simply loads anew.
+  EXPECT_TRUE(Sprite::Load("Things/Plain"));
+}
+
+TEST_F(RenderTest, OnlyAskedForFramesAreDrawnWhenSoInstalled) {
+  RenderOptions ro;
+  ro.width = kWidth;
+  ro.height = kHeight;
+  ro.drawOnlyWhenAsked = true;
+  ASSERT_TRUE(RenderSystem::Install(*engine, ro));
+  RenderSystem::clearColor = {0, 0, 0, 1};
+  SpriteRenderer* r = Place(FlatSprite(10, 10), {0, 0, 0});
+  RenderSystem::RequestFrame();
+  EXPECT_EQ(Pixel(Shot(), kWidth / 2, kHeight / 2).r, 255);
+  // Moved away, but nobody asked: the screen still shows the last drawn frame.
+  r->Owner()->localPosition = {100, 0, 0};
+  EXPECT_EQ(Pixel(Shot(), kWidth / 2, kHeight / 2).r, 255);
+  EXPECT_FALSE(RenderSystem::FrameDrawn());
+  RenderSystem::RequestFrame();
+  EXPECT_EQ(Pixel(Shot(), kWidth / 2, kHeight / 2).r, 0);
+  EXPECT_TRUE(RenderSystem::FrameDrawn());
+}
