@@ -146,10 +146,7 @@ void DragController::RecolourTouch() {
   if (!colours) return;
   const engine::Color target = colours->currentColour;
   Recolour(hit->GetComponent<engine::SpriteRenderer>(), target);
-  if (hit->ChildCount() > 0) {
-    GameObject* child = hit->Child(0);
-    if (child->tag == kColoredTag) Recolour(child->GetComponent<engine::SpriteRenderer>(), target);
-  }
+  if (GameObject* child = Draggable::ColoredChild(hit)) Recolour(child->GetComponent<engine::SpriteRenderer>(), target);
 }
 
 void DragController::Recolour(engine::SpriteRenderer* sprite, engine::Color target) {

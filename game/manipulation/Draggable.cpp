@@ -8,6 +8,12 @@ namespace game {
 Subscriber* Draggable::ColourPicker() const { return colourPicker_.Get(); }
 void Draggable::SetColourPicker(Subscriber* subscriber) { colourPicker_ = subscriber; }
 
+engine::GameObject* Draggable::ColoredChild(engine::GameObject* part) {
+  if (!part || part->ChildCount() == 0) return nullptr;
+  engine::GameObject* child = part->Child(0);
+  return child->tag == kColoredTag ? child : nullptr;
+}
+
 void Draggable::Awake() { colourPicker_ = engine::World::Current().FindObjectOfType<Subscriber>(); }
 
 void Draggable::OnEnable() {

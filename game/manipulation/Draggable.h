@@ -16,6 +16,7 @@ class Draggable final : public engine::Component {
   ZV_COMPONENT(Draggable)
  public:
   static constexpr std::string_view pick = "Picker";
+  static constexpr std::string_view kColoredTag = "Colored";
   static constexpr engine::Vector3 kPopPunch{0.9f, 0.9f, 0.9f};
   static constexpr float kPopSeconds = 0.25f;
   static constexpr int kPopVibrato = 5;
@@ -28,6 +29,10 @@ class Draggable final : public engine::Component {
 
   /// The marker that was tagged "Picker" when the part was last enabled.
   engine::Ref<engine::GameObject> picker;
+
+  /// The child that takes the part's colour with it: the first child, when it is
+  /// tagged "Colored"; null otherwise.
+  static engine::GameObject* ColoredChild(engine::GameObject* part);
 
   /// Ends the pop-in at once if it still plays (its scale is then the real one).
   void FinishPopIn();

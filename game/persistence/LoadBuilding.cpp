@@ -7,6 +7,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "game/manipulation/Draggable.h"
 #include "game/persistence/SaveBuilding.h"
 #include "game/shell/AdmobManager.h"
 
@@ -235,6 +236,10 @@ void LoadBuilding::SpawnTemplate(const GODetails& record, const GameObject& orig
     own->color = record._color;
     own->sortingOrder = record._layer;
   }
+  // The record keeps the part's own tint only; the child that took the paint
+  // with it takes it again, as the paint stroke gave it.
+  if (GameObject* child = Draggable::ColoredChild(part))
+    if (auto* tinted = child->GetComponent<engine::SpriteRenderer>()) tinted->color = record._color;
 }
 
 }  // namespace game

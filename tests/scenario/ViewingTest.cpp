@@ -43,3 +43,39 @@ TEST(Viewing, ASavedHouseComesBackAndCanBeShared) {
   for (auto& s : shared["services"]) requests += s["kind"] == "share";
   EXPECT_EQ(requests, 1u);
 }
+
+TEST(Viewing, APaintedPartComesBackPaintedWithTheChildThatTookThePaint) {
+  // The candy door's frame takes the paint with the door; the flower box of the window does not.
+  auto build = Play(
+      "frames 3\nclick \"Build Toggle\"\nwait 1.5\n"
+      "click \"Door Toggle\"\nframes 2\nclick \"Grid/Door_Candy_1\"\nwait 0.4\n"
+      "click \"Window Toggle\"\nframes 2\nclick \"Grid/Window_FlowerBox_1\"\nwait 0.4\n"
+      "click \"Colour Toggle\"\nwait 0.6\nclick \"Swatch 2\"\nframes 1\n"
+      "doubletap world:5.5,-1.6\nwait 0.3\ndoubletap world:5.5,1.6\nwait 1.2\n"
+      "click \"Colour Toggle\"\nwait 0.6\n"
+      "dump painted.json\n"
+      "click \"Save Button\"\nwait 0.3\nclick Slot3\nframes 2\nclick \"Save Confirm\"\nwait 3.5\n",
+      {"--pref", "tutorial=1", "--screen", "640x360"});
+  ASSERT_EQ(build.status, 0) << build.output;
+  auto view = Play("frames 3\nclick Slot3\nwait 7\ndump shown.json\n", {"--scene", "Viewing", "--screen", "640x360"}, build.dir);
+  ASSERT_EQ(view.status, 0) << view.output;
+
+  auto colourOf = [](const json& dump, const std::string& path) {
+    for (auto& o : dump["objects"])
+      if (o["path"] == path) return o["sprite"]["color"];
+    return json();
+  };
+  const json painted = build.Dump("painted.json"), shown = view.Dump("shown.json");
+  for (const char* path : {"Building/Door_Candy_1", "Building/Door_Candy_1/Frame", "Building/Window_FlowerBox_1",
+                           "Building/Window_FlowerBox_1/FlowerBox"}) {
+    SCOPED_TRACE(path);
+    const json before = colourOf(painted, path), after = colourOf(shown, path);
+    ASSERT_TRUE(before.is_array());
+    ASSERT_TRUE(after.is_array());
+    for (int channel = 0; channel < 4; ++channel)
+      EXPECT_NEAR(after[channel].get<float>(), before[channel].get<float>(), 1e-4f);
+  }
+  // The paint really took, and only where the paint stroke put it.
+  EXPECT_LT(colourOf(painted, "Building/Door_Candy_1/Frame")[1].get<float>(), 0.5f);
+  EXPECT_EQ(colourOf(painted, "Building/Window_FlowerBox_1/FlowerBox")[1].get<float>(), 1.f);
+}
