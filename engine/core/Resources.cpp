@@ -311,9 +311,11 @@ GameObject* Resources::NewTemplate(const std::string& path, const std::string& n
 
 void Resources::ClearCache() { State().templates.clear(); }
 
-std::optional<json> ParseUntrustedJson(std::string_view text, std::string_view context, size_t maxBytes, int maxDepth) {
+std::optional<json> ParseUntrustedJson(std::string_view text, std::string_view context, size_t maxBytes, int maxDepth,
+                                       Log::Level level) {
+  const auto Say = [level](const std::string& line) { level == Log::Level::Info ? Log::Info(line) : Log::Error(line); };
   if (text.size() > maxBytes) {
-    Log::Error(std::string(context) + " is too large to read (" + std::to_string(text.size()) + " bytes).");
+    Say(std::string(context) + " is too large to read (" + std::to_string(text.size()) + " bytes).");
     return std::nullopt;
   }
   // Nesting depth, counted outside strings, before the parser sees it.
@@ -329,14 +331,14 @@ std::optional<json> ParseUntrustedJson(std::string_view text, std::string_view c
     if (ch == '"') inString = true;
     else if (ch == '{' || ch == '[') {
       if (++depth > maxDepth) {
-        Log::Error(std::string(context) + " is nested too deeply to read.");
+        Say(std::string(context) + " is nested too deeply to read.");
         return std::nullopt;
       }
     } else if (ch == '}' || ch == ']') --depth;
   }
   json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded()) {
-    Log::Error(std::string(context) + " is not valid JSON.");
+    Say(std::string(context) + " is not valid JSON.");
     return std::nullopt;
   }
   return doc;

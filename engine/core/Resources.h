@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Log.h"
 #include "nlohmann/json_fwd.hpp"
 
 namespace engine {
@@ -40,8 +41,9 @@ class Resources {
 };
 
 /// Parses text that came from outside: caps its size and nesting depth first.
-/// Logs one line naming `context` and gives nothing when the text is not usable.
+/// Logs one line naming `context` (at `level`) and gives nothing when the text is not usable.
 std::optional<nlohmann::json> ParseUntrustedJson(std::string_view text, std::string_view context,
-                                                 size_t maxBytes = 8u << 20, int maxDepth = 64);
+                                                 size_t maxBytes = 8u << 20, int maxDepth = 64,
+                                                 Log::Level level = Log::Level::Error);
 
 }  // namespace engine

@@ -142,7 +142,8 @@ std::string ToJson(const JsonableListWrapper<GODetails>& building) {
 }
 
 std::optional<JsonableListWrapper<GODetails>> FromJson(std::string_view text, std::string_view context) {
-  auto doc = engine::ParseUntrustedJson(text, context, kMaxBuildingBytes, kMaxBuildingDepth);
+  // A damaged slot file is the child's, not a fault of the game: it is worth a note, not an error.
+  auto doc = engine::ParseUntrustedJson(text, context, kMaxBuildingBytes, kMaxBuildingDepth, engine::Log::Level::Info);
   if (!doc) return std::nullopt;
   if (!doc->is_object()) return Reject(context, "the top level is not an object.");
   const auto list = doc->find("list");

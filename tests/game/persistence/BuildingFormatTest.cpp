@@ -182,11 +182,13 @@ std::vector<BadDocument> BadDocuments() {
 
 class UnusableDocument : public testing::TestWithParam<BadDocument> {};
 
-TEST_P(UnusableDocument, FailsWithALogLine) {
+TEST_P(UnusableDocument, FailsWithOneInformationLine) {
   engine::LogCapture log;
   EXPECT_FALSE(FromJson(GetParam().text, "Slot1.json").has_value());
   ASSERT_EQ(log.Texts().size(), 1u);
   EXPECT_NE(log.Texts()[0].find("Slot1.json"), std::string::npos) << log.Texts()[0];
+  // A damaged slot is the child's file, not a fault of the game.
+  EXPECT_EQ(engine::Log::Lines().back().level, engine::Log::Level::Info);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reader, UnusableDocument, testing::ValuesIn(BadDocuments()),
