@@ -301,6 +301,11 @@ void DragController::UndoControls() {
   GameObject* hit = HitAtPointer(std::numeric_limits<float>::infinity());
   if (!hit || !hit->GetComponent<Draggable>()) return;
   if (first.tapCount != 1) return;
+  // The garden tools go with their decoration: left up, they would act on nothing.
+  if (selectedGardenObject.Get() == hit) {
+    Customizables(false);
+    selectedGardenObject.Reset();
+  }
   GameObject::Destroy(hit);
   if (SoundManager::Instance) SoundManager::Instance->EraseSound(1.0f);
 }

@@ -110,6 +110,24 @@ TEST_F(ToolsTest, ToolsAfterTheSelectionWasErasedDoNothing) {
   EXPECT_FALSE(controller->selectedGardenObject);
 }
 
+TEST_F(ToolsTest, ErasingTheSelectedDecorationTakesTheToolsWithIt) {
+  ASSERT_TRUE(panel->ActiveSelf());
+  engine::Ref<GameObject> door = MakePart("Door_Red", "Door", {-3, -2, -1});
+  subscriber->isUndo = true;
+  Seconds(0.5f);
+  Down({-3, -2});
+  Up({-3, -2});
+  ASSERT_FALSE(door);
+  EXPECT_TRUE(panel->ActiveSelf()) << "another part went; the decoration is still selected";
+  EXPECT_EQ(controller->selectedGardenObject.Get(), flower);
+
+  Seconds(0.5f);
+  Down({2, -2});
+  Up({2, -2});
+  EXPECT_FALSE(controller->selectedGardenObject);
+  EXPECT_FALSE(panel->ActiveSelf());
+}
+
 // Erase mode --------------------------------------------------------------------------------
 
 class EraseTest : public ManipulationTest {
