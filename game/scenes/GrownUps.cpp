@@ -252,8 +252,14 @@ RatingSystem* AddRatingPrompt(GameObject* canvas) {
   return rating;
 }
 
-void AddReminder(GameObject* root) {
-  if (root) root->AddComponent<BasicNotifacations>();
+void AddReminder() {
+  // Once per launch: the reminder sits on an object that outlives the scenes, so
+  // coming back to the menu does not schedule a second one.
+  engine::World& world = engine::World::Current();
+  if (world.FindObjectOfType<BasicNotifacations>()) return;
+  GameObject* keeper = GameObject::Create("Reminder");
+  world.DontDestroyOnLoad(keeper);
+  keeper->AddComponent<BasicNotifacations>();
 }
 
 }  // namespace game

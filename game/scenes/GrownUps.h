@@ -3,7 +3,7 @@
 //
 //   AddParentalGate(canvas, settingsButton, settingsScreen);  // after the last panel
 //   AddRatingPrompt(canvas);
-//   AddReminder(root);
+//   AddReminder();
 #pragma once
 
 namespace engine {
@@ -29,7 +29,7 @@ ParentalGatePro* EnsureParentalGate(engine::GameObject* canvas);
 /// The rating prompt (hidden) and its countdown; the store page opens only
 /// through the parental gate.
 RatingSystem* AddRatingPrompt(engine::GameObject* canvas);
-/// The reminder twelve days after each start of the scene.
-void AddReminder(engine::GameObject* root);
+/// The reminder twelve days on, scheduled once per launch however often the scene opens.
+void AddReminder();
 
 }  // namespace game

@@ -189,7 +189,7 @@ void BuildMainMenuScene() {
   // Grown-ups only: the settings behind the question, the rating prompt, the reminder.
   AddParentalGate(canvas, settingsButton, settingsScreen);
   AddRatingPrompt(canvas);
-  AddReminder(canvas);
+  AddReminder();
   AddLoadingScreen(canvas);
 }
 

@@ -182,7 +182,7 @@ TEST(ReminderClockTest, ASummerTimeChangeKeepsTheClockTime) {
 
 TEST_F(GrownUpsTest, EveryStartAddsOneReminderOnTheDefaultChannel) {
   for (int start = 0; start < 2; ++start)
-    Scene([this] { game::AddReminder(canvas); });
+    Scene([this] { canvas->AddComponent<game::BasicNotifacations>(); });
   Frames(1);
   const auto& service = engine::Services::Notifications();
   const auto scheduled = service.Scheduled();

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Core.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/services/Services.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -71,6 +72,17 @@ TEST_F(MainMenuTest, ComingBackToTheMenuKeepsTheOneAdsManager) {
   OpenMenu();
   EXPECT_EQ(game::AdmobManager::Instance.Get(), first);
   EXPECT_EQ(world().FindObjectsOfTypeAll<game::AdmobManager>().size(), 1u);
+}
+
+TEST_F(MainMenuTest, TheReminderIsScheduledOncePerLaunchNotOnEveryVisit) {
+  engine::World::RegisterScene(game::kBuildScene, [] { GameObject::Create("Build Stand-In"); });
+  const size_t before = engine::Services::Notifications().Scheduled().size();
+  OpenMenu();
+  ASSERT_TRUE(world().LoadSceneNow(game::kBuildScene));
+  engine->Step();
+  OpenMenu();
+  OpenMenu();
+  EXPECT_EQ(engine::Services::Notifications().Scheduled().size(), before + 1);
 }
 
 TEST_F(MainMenuTest, PlayShowsTheLoadingScreenAndOpensTheBuildScene) {
