@@ -99,6 +99,10 @@ void OnClick(ui::Button* button, Call call) {
 }  // namespace
 
 void BuildBuildScene() {
+  // One ads manager for the whole run, before anything else: it has started by
+  // the time any other start step of the scene reaches it.
+  AdmobManager::ForThisRun();
+
   engine::RenderSystem::clearColor = engine::Color::FromBytes(0xBF, 0xE6, 0xFA);
 
   // The world ------------------------------------------------------------------
@@ -128,9 +132,6 @@ void BuildBuildScene() {
 
   auto* settings = AddSceneSound();
   AddSceneMusic("BuildLoop");
-
-  // One ads manager for the whole run: it outlives this scene.
-  if (!AdmobManager::Instance) GameObject::Create("Ads")->AddComponent<AdmobManager>();
 
   subscriber->baseData = CategoryObjectData::Load("Base");
   subscriber->baseDataTutorial = CategoryObjectData::Load("BaseTutorial");

@@ -133,6 +133,10 @@ void AddBackToMenuButton(GameObject* canvasOrParent) {
 }
 
 void BuildMainMenuScene() {
+  // One ads manager for the whole run, before anything else: it has started by
+  // the time any other start step of the scene reaches it.
+  AdmobManager::ForThisRun();
+
   engine::RenderSystem::clearColor = engine::Color::FromBytes(0xBF, 0xE6, 0xFA);
 
   // The world ---------------------------------------------------------------------
@@ -144,9 +148,6 @@ void BuildMainMenuScene() {
   // Sound ---------------------------------------------------------------------------
   auto* settings = AddSceneSound();
   AddSceneMusic("MenuLoop");
-
-  // One ads manager for the whole run: it outlives this scene.
-  if (!AdmobManager::Instance) GameObject::Create("Ads")->AddComponent<AdmobManager>();
 
   // The interface --------------------------------------------------------------------
   GameObject* canvas = GameObject::Create("Interface");

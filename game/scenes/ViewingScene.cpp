@@ -66,6 +66,10 @@ void GoToMainMenu() {
 }  // namespace
 
 void BuildViewingScene() {
+  // One ads manager for the whole run, before anything else: it has started by
+  // the time any other start step of the scene reaches it.
+  AdmobManager::ForThisRun();
+
   engine::RenderSystem::clearColor = engine::Color::FromBytes(0xBF, 0xE6, 0xFA);
 
   // The world ------------------------------------------------------------------
@@ -79,11 +83,8 @@ void BuildViewingScene() {
   cameraObject->localPosition = {0, 0, -10};
   cameraObject->AddComponent<engine::Camera>()->orthographicSize = kZoom;
 
-  // Sound and ads ------------------------------------------------------------------
+  // Sound ------------------------------------------------------------------------
   AddSceneSound();
-
-  // One ads manager for the whole run: it outlives this scene.
-  if (!AdmobManager::Instance) GameObject::Create("Ads")->AddComponent<AdmobManager>();
 
   // The slot list ------------------------------------------------------------------
   GameObject* mainCanvas = NewCanvas("Slot Canvas", 0);

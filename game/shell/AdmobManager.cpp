@@ -7,6 +7,11 @@ namespace game {
 
 AdmobManager::~AdmobManager() = default;
 
+AdmobManager* AdmobManager::ForThisRun() {
+  if (Instance) return Instance.Get();
+  return engine::GameObject::Create("Ads")->AddComponent<AdmobManager>();
+}
+
 void AdmobManager::Awake() {
   Instance = this;
   engine::World::Current().DontDestroyOnLoad(Owner());

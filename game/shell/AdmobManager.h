@@ -19,6 +19,11 @@ class AdmobManager final : public engine::Component {
  public:
   static inline engine::Ref<AdmobManager> Instance;
 
+  /// The run's one manager, made on its own object when there is none yet. Every
+  /// scene asks for it before making anything else: its start step then runs
+  /// first, so the banner exists when the build hub's start asks for it.
+  static AdmobManager* ForThisRun();
+
   std::shared_ptr<engine::BannerView> bannerView;
   std::shared_ptr<engine::InterstitialAd> interstitial;
 

@@ -3,6 +3,7 @@
 #include "engine/services/ServiceLog.h"
 #include "engine/services/Services.h"
 #include "game/build/EventManager.h"
+#include "game/scenes/Scenes.h"
 #include "game/shell/AdmobManager.h"
 #include "tests/game/build/BuildFixture.h"
 
@@ -61,6 +62,15 @@ TEST_F(AdsTest, TheBuildHubShowsTheBannerOfTheManagerThatSurvivedTheSceneChange)
   EXPECT_EQ(AdmobManager::Instance.Get(), manager);
   EXPECT_EQ(BannerState(), "banner shown");
   EXPECT_EQ(Ads("banner shown"), 1u);
+}
+
+TEST_F(AdsTest, StartedStraightIntoTheBuildSceneTheHubFindsTheBannerReady) {
+  engine::Services::Install(*engine, {.headless = true, .offline = false});
+  game::RegisterScenes();
+  ASSERT_TRUE(world().LoadSceneNow(game::kBuildScene));
+  engine->Step();
+  ASSERT_TRUE(AdmobManager::Instance);
+  EXPECT_EQ(BannerState(), "banner shown");
 }
 
 TEST_F(AdsTest, InterstitialShownBeforeItLoadedDoesNothingNowOrLater) {
