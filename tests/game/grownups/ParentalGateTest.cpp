@@ -1,5 +1,10 @@
 // The parental gate in front of a grown-ups' panel, as the scenes assemble it.
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 
 #include "engine/audio/AudioClip.h"
 #include "game/scenes/GrownUps.h"
@@ -296,6 +301,59 @@ TEST_F(GrownUpsTest, TheShippedQuizIsWholeAndBigEnoughNotToRepeatSoon) {
   const auto questions = game::LoadQuizQuestions("ParentalGate");
   EXPECT_GE(questions.size(), 12u);
   EXPECT_FALSE(log.Contains("skipped"));
+}
+
+/// A number written out in words ("seven", "forty-five", "one hundred"), or -1.
+int NumberFromWords(const std::string& text) {
+  static const std::map<std::string, int> kWords{
+      {"one", 1},       {"two", 2},        {"three", 3},     {"four", 4},      {"five", 5},      {"six", 6},
+      {"seven", 7},     {"eight", 8},      {"nine", 9},      {"ten", 10},      {"eleven", 11},   {"twelve", 12},
+      {"thirteen", 13}, {"fourteen", 14},  {"fifteen", 15},  {"sixteen", 16},  {"seventeen", 17}, {"eighteen", 18},
+      {"nineteen", 19}, {"twenty", 20},    {"thirty", 30},   {"forty", 40},    {"fifty", 50},    {"sixty", 60},
+      {"seventy", 70},  {"eighty", 80},    {"ninety", 90}};
+  std::istringstream words(text);
+  int total = 0;
+  std::string word;
+  while (words >> word) {
+    if (word == "hundred") {
+      if (total == 0 || total > 9) return -1;
+      total *= 100;
+      continue;
+    }
+    int value = 0;
+    std::istringstream parts(word);
+    for (std::string part; std::getline(parts, part, '-');) {
+      const auto it = kWords.find(part);
+      if (it == kWords.end()) return -1;
+      value += it->second;
+    }
+    total += value;
+  }
+  return total > 0 ? total : -1;
+}
+
+TEST(QuizContentTest, EveryQuestionIsAWrittenOutSumThatItsRightAnswerSolves) {
+  // A grown-up reads it at a glance; a child who cannot read yet, or cannot work
+  // the sum out, has only a guess among four answers that all look alike.
+  const auto questions = game::LoadQuizQuestions("ParentalGate");
+  ASSERT_FALSE(questions.empty());
+  const std::regex form(R"(Grown-ups only: what is ([a-z -]+) (plus|minus|times) ([a-z -]+)\?)");
+  auto digitsOnly = [](const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+  };
+  for (const Questions& q : questions) {
+    SCOPED_TRACE(q.Query);
+    EXPECT_TRUE(std::none_of(q.Query.begin(), q.Query.end(), [](unsigned char c) { return std::isdigit(c) != 0; }));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(q.Query, m, form));
+    const int a = NumberFromWords(m[1]), b = NumberFromWords(m[3]);
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    const int expected = m[2] == "plus" ? a + b : m[2] == "minus" ? a - b : a * b;
+    for (const std::string* answer : {&q.CorrectAnswer, &q.Answer2, &q.Answer3, &q.Answer4})
+      EXPECT_TRUE(digitsOnly(*answer)) << *answer;
+    EXPECT_EQ(q.CorrectAnswer, std::to_string(expected));
+  }
 }
 
 }  // namespace
