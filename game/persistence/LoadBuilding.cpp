@@ -44,6 +44,7 @@ void LoadBuilding::Reflect(engine::Reflector& r) {
   r.Field("parent", parent);
   r.Field("defaultBG", defaultBG);
   r.Field("uiPanel", uiPanel);
+  r.Field("damagedPanel", damagedPanel);
   r.Field("WaterMark", WaterMark);
 }
 
@@ -71,24 +72,30 @@ void LoadBuilding::LoadSlot(std::string_view slotName) {
     engine::Log::Info("The building is still being set up; the press is ignored.");
     return;
   }
+  const bool safeName = SaveBuilding::IsSafeSlotName(slotName);
+  const std::string path = safeName ? SaveBuilding::SlotPath(slotName) : std::string();
+  std::optional<JsonableListWrapper<GODetails>> building;
+  if (safeName && engine::FileAccess::Exists(path)) {
+    const auto text = engine::FileAccess::ReadAllText(path);
+    if (!text) engine::Log::Info("The slot file " + path + " cannot be read; nothing is loaded.");
+    else building = FromJson(*text, path);  // says why when it cannot
+    if (!building) {
+      // A damaged slot says so at once, without an advert in front; its file
+      // stays exactly as it is.
+      SetShown(damagedPanel, true);
+      return;
+    }
+  }
   if (AdmobManager::Instance) AdmobManager::Instance->InterstitialShow();
 
-  if (!SaveBuilding::IsSafeSlotName(slotName)) {
+  if (!safeName) {
     engine::Log::Info("A slot button's name cannot be a file name; nothing is loaded.");
     return;
   }
-  const std::string path = SaveBuilding::SlotPath(slotName);
-  if (!engine::FileAccess::Exists(path)) {
+  if (!building) {
     SetShown(uiPanel, true);
     return;
   }
-  const auto text = engine::FileAccess::ReadAllText(path);
-  if (!text) {
-    engine::Log::Info("The slot file " + path + " cannot be read; nothing is loaded.");
-    return;
-  }
-  auto building = FromJson(*text, path);
-  if (!building) return;  // FromJson has said why
 
   // A saved name is only ever an asset name: one that is not a plain name never
   // reaches a folder path.

@@ -40,6 +40,8 @@ class LoadBuilding final : public engine::Component {
   engine::Ref<engine::GameObject> defaultBG;
   /// Shown when the chosen slot has no file.
   engine::Ref<engine::GameObject> uiPanel;
+  /// Shown when the chosen slot's file cannot be read as a building.
+  engine::Ref<engine::GameObject> damagedPanel;
   /// Shown over a building on view, so it is in its photo too.
   engine::Ref<engine::GameObject> WaterMark;
 

@@ -164,12 +164,18 @@ bool SaveBuilding::IsSafeSlotName(std::string_view slotName) {
   return true;
 }
 
-bool SaveBuilding::SlotHoldsBuilding(std::string_view slotName) {
-  if (!IsSafeSlotName(slotName)) return false;
+SaveBuilding::SlotState SaveBuilding::ReadSlotState(std::string_view slotName) {
+  if (!IsSafeSlotName(slotName)) return SlotState::Free;
   const std::string path = SlotPath(slotName);
-  if (!engine::FileAccess::Exists(path)) return false;
+  if (!engine::FileAccess::Exists(path)) return SlotState::Free;
   const auto text = engine::FileAccess::ReadAllText(path);
-  return !text || text->find("_name") != std::string::npos;
+  if (!text) {
+    engine::Log::Info("The slot file " + path + " cannot be read; the slot shows as damaged.");
+    return SlotState::Damaged;
+  }
+  const auto building = FromJson(*text, path);
+  if (!building) return SlotState::Damaged;  // FromJson has said why
+  return building->list.empty() ? SlotState::Free : SlotState::Full;
 }
 
 void SaveBuilding::ShowInfo(const char* text, bool canOverwrite) {

@@ -77,8 +77,13 @@ class SaveBuilding final : public engine::Component {
   static std::string SlotPath(std::string_view slotName);
   /// A slot name is used as a file name: no separators, "..", control characters or empty names.
   static bool IsSafeSlotName(std::string_view slotName);
-  /// Whether the slot's file holds a building (its text names a part).
-  static bool SlotHoldsBuilding(std::string_view slotName);
+  /// What a slot shows on the slot screens.
+  enum class SlotState {
+    Free,     ///< no file, or a building without parts
+    Full,     ///< a building to look at
+    Damaged,  ///< a file that cannot be read as a building; it is left as it is
+  };
+  static SlotState ReadSlotState(std::string_view slotName);
 
   void Start() override;
   void OnDisable() override;

@@ -114,9 +114,14 @@ GameObject* BuildSavePanel(GameObject* canvas, ui::Button* saveButton) {
   if (saveButton) {
     OnClick(saveButton, [panelRef, infoRef, slots] {
       if (!panelRef) return;
-      // A slot that holds a building shows a full picture, a free one its "+".
-      for (const Slot& slot : slots)
-        if (slot.toggle) ShowSlotFull(slot.face, SaveBuilding::SlotHoldsBuilding(slot.toggle->Owner()->name));
+      // A slot that holds a building shows a full picture, a free one its "+",
+      // a damaged one its house in pieces.
+      for (const Slot& slot : slots) {
+        if (!slot.toggle) continue;
+        const SaveBuilding::SlotState state = SaveBuilding::ReadSlotState(slot.toggle->Owner()->name);
+        ShowSlotFull(slot.face, state == SaveBuilding::SlotState::Full);
+        if (state == SaveBuilding::SlotState::Damaged) ShowSlotDamaged(slot.face);
+      }
       if (infoRef) infoRef->SetActive(false);
       panelRef->SetActive(true);
     });

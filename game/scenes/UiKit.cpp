@@ -163,6 +163,15 @@ void ShowSlotFull(const SlotFace& face, bool full) {
   if (face.badge) face.badge->color = full ? kSky : kCreamEdge;
 }
 
+void ShowSlotDamaged(const SlotFace& face) {
+  if (face.picture) {
+    face.picture->SetSprite("UI/SlotDamaged");
+    face.picture->color = engine::Color::White();
+  }
+  if (face.house) face.house->Owner()->SetActive(false);
+  if (face.badge) face.badge->color = kCreamEdge;
+}
+
 engine::ui::Text* Label(const std::string& name, GameObject* parent, const std::string& text, float size,
                         engine::Color color) {
   GameObject* o = Fill(name, parent, 0);

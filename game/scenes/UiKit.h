@@ -63,6 +63,8 @@ struct SlotFace {
 SlotFace MakeSlotFace(engine::GameObject* slot, int number, float badgeSize);
 /// Shows the slot as holding a building or as free.
 void ShowSlotFull(const SlotFace& face, bool full);
+/// Shows the slot as damaged: a file is there, but no building can be read from it.
+void ShowSlotDamaged(const SlotFace& face);
 
 engine::ui::Text* Label(const std::string& name, engine::GameObject* parent, const std::string& text, float size,
                         engine::Color color = kInk);

@@ -45,14 +45,35 @@ GameObject* NewCanvas(const std::string& name, int sortingOrder) {
   return o;
 }
 
-/// A big slot picture; a slot without a saved building looks empty and pale.
+/// A big slot picture; a slot without a saved building looks empty and pale, one
+/// whose file is damaged shows its house in pieces.
 ui::Button* SlotButton(const std::string& name, int number, GameObject* row, float x) {
-  const bool full = SaveBuilding::SlotHoldsBuilding(name);
+  const SaveBuilding::SlotState state = SaveBuilding::ReadSlotState(name);
   GameObject* o = Element(name, row, {0.5f, 0.5f}, {x, 0}, kSlotSize);
   // The slot object only catches the touch; its picture is drawn over it.
   o->AddComponent<ui::Image>()->color = engine::Color::Clear();
-  ShowSlotFull(MakeSlotFace(o, number, 56), full);
+  const SlotFace face = MakeSlotFace(o, number, 56);
+  ShowSlotFull(face, state == SaveBuilding::SlotState::Full);
+  if (state == SaveBuilding::SlotState::Damaged) ShowSlotDamaged(face);
   return o->AddComponent<ui::Button>();
+}
+
+/// A note over the slot list: a card with one picture and an OK button.
+GameObject* PictureNote(const std::string& name, GameObject* canvas, const std::string& picture) {
+  GameObject* note = Veiled(name, canvas);
+  GameObject* card = Element("Card", note, {0.5f, 0.5f}, {0, 0}, {560, 300});
+  Panel(card, kCream, 30);
+  auto* image = Element("Picture", card, {0.5f, 1}, {0, -92}, {176, 132})->AddComponent<ui::Image>();
+  image->SetSprite(picture);
+  image->preserveAspect = true;
+  image->raycastTarget = false;
+  ui::Button* ok = IconButton(name + " Ok", card, "IconOk", {0.5f, 0}, {0, 62}, 84);
+  const Ref<GameObject> self(note);
+  ok->onClick.AddListener([self] {
+    if (self) self->SetActive(false);
+  });
+  note->SetActive(false);
+  return note;
 }
 
 void GoToMainMenu() {
@@ -123,15 +144,8 @@ void BuildViewingScene() {
 
   // Covers: the empty-slot note, the loading cover, the photo flash -------------------
   GameObject* coverCanvas = NewCanvas("Cover Canvas", 3);
-  GameObject* emptyNote = Veiled("Empty Slot", coverCanvas);
-  GameObject* noteCard = Element("Card", emptyNote, {0.5f, 0.5f}, {0, 0}, {560, 300});
-  Panel(noteCard, kCream, 30);
-  auto* emptyPicture = Element("Picture", noteCard, {0.5f, 1}, {0, -92}, {176, 132})->AddComponent<ui::Image>();
-  emptyPicture->SetSprite("UI/SlotButtonEmpty");
-  emptyPicture->preserveAspect = true;
-  emptyPicture->raycastTarget = false;
-  ui::Button* noteOk = IconButton("Empty Slot Ok", noteCard, "IconOk", {0.5f, 0}, {0, 62}, 84);
-  emptyNote->SetActive(false);
+  GameObject* emptyNote = PictureNote("Empty Slot", coverCanvas, "UI/SlotButtonEmpty");
+  GameObject* damagedNote = PictureNote("Damaged Slot", coverCanvas, "UI/SlotDamaged");
 
   GameObject* loading = Fill("Loading Panel", coverCanvas);
   loading->AddComponent<ui::Image>()->color = engine::Color::FromBytes(0xBF, 0xE6, 0xFA);
@@ -159,6 +173,7 @@ void BuildViewingScene() {
   loader->parent = building;
   loader->defaultBG = defaultBG;
   loader->uiPanel = emptyNote;
+  loader->damagedPanel = damagedNote;
   loader->WaterMark = waterMark;
   auto* media = controller->AddComponent<MediaManager>();
   media->canvas = flashGroup;
@@ -167,7 +182,6 @@ void BuildViewingScene() {
   // Wiring ---------------------------------------------------------------------------
   Ref<LoadBuilding> load(loader);
   Ref<MediaManager> camera(media);
-  Ref<GameObject> note(emptyNote);
   for (ui::Button* slot : slots)
     slot->onClick.AddListener([load] {
       if (load) load->Load();
@@ -177,9 +191,6 @@ void BuildViewingScene() {
   });
   photo->onClick.AddListener([camera] {
     if (camera) camera->TakeScreenshot();
-  });
-  noteOk->onClick.AddListener([note] {
-    if (note) note->SetActive(false);
   });
   back->onClick.AddListener([] { GoToMainMenu(); });
 }

@@ -467,6 +467,33 @@ def slot(name, filled):
     return sprite(name, p, 3.84, 2.88)
 
 
+def slot_damaged():
+    """A slot whose file cannot be read: its little house lies in two pieces."""
+    p = Picture()
+    p.rect(-1.82, -1.4, 1.82, 1.3, r=0.34, fill=darker(FRAME, 0.25))
+    p.rect(-1.82, -1.3, 1.82, 1.4, r=0.34, fill=WHITE, stroke=FRAME, sw=0.12)
+    p.rect(-1.6, -1.08, 1.6, 1.18, r=0.2, fill='#f3eef8', stroke='#d9cfe6', sw=0.06)
+    # The crack runs from the roof's tip to the ground; each half leans away from it.
+    crack = [(0, 0.86), (-0.13, 0.52), (0.1, 0.2), (-0.1, -0.16), (0.08, -0.44), (-0.02, -0.72)]
+    left = [(-0.02, -0.72), (-0.66, -0.72), (-0.66, 0.12), (-0.9, 0.12), (0, 0.86)] + crack[1:-1]
+    right = [(-0.02, -0.72)] + crack[-2:0:-1] + [(0, 0.86), (0.9, 0.12), (0.66, 0.12), (0.66, -0.72)]
+    body = '#cfc3e2'
+    edge = shade(body, 0.45)
+    p.ellipse(0, -0.78, 1.05, 0.09, fill='#e2d9ee')
+    p.begin(transform='translate(-0.14 0) rotate(7 -0.66 -0.72)')
+    p.poly(left, r=0.04, fill=body, stroke=edge, sw=0.07)
+    p.rect(-0.48, -0.24, -0.22, 0.02, r=0.05, fill='#f6f2fb', stroke=edge, sw=0.045)
+    p.end()
+    p.begin(transform='translate(0.14 0) rotate(-7 0.66 -0.72)')
+    p.poly(right, r=0.04, fill=body, stroke=edge, sw=0.07)
+    p.rect(0.22, -0.72, 0.46, -0.28, r=0.07, fill='#b6a8cf', stroke=edge, sw=0.045)
+    p.end()
+    # Crumbs fallen out of the crack.
+    for x, y, r in ((-0.04, -0.62, 0.05), (0.09, -0.68, 0.035), (-0.13, -0.7, 0.03)):
+        p.circle(x, y, r, fill=body, stroke=edge, sw=0.03)
+    return sprite('SlotDamaged', p, 3.84, 2.88)
+
+
 def star(name, full):
     p = Picture()
     pts_ = []
@@ -516,6 +543,7 @@ def build():
         loading_fill(),
         slot('SlotButton', True),
         slot('SlotButtonEmpty', False),
+        slot_damaged(),
         star('StarFull', True),
         star('StarEmpty', False),
     ]

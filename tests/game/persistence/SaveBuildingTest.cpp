@@ -193,6 +193,22 @@ TEST_F(SaveFlowTest, ReplacesASlotWithoutPartsWithoutAsking) {
   EXPECT_EQ(SavedNames().size(), 8u);
 }
 
+TEST_F(SaveFlowTest, TheSavePanelShowsADamagedSlotAsDamagedAndLeavesItsFileAlone) {
+  const std::string damaged = R"({"list": [{"_name": "Door_A", "_position": [1, 2, 3]}]})";
+  WriteSlot(damaged, "Slot2");
+  WriteSlot(game::ToJson(game::JsonableListWrapper<GODetails>({GODetails("Door_A", {}, {1, 1, 1, 1}, 1, Vector3::One())})),
+            "Slot3");
+  Scene(kHouse);  // opens the panel
+  auto picture = [this](const char* slot) {
+    const auto* image = world().FindByPath(std::string("Slots/") + slot + "/Picture")->GetComponent<engine::ui::Image>();
+    return image->sprite ? image->sprite->path : std::string("none");
+  };
+  EXPECT_EQ(picture("Slot1"), "UI/SlotButtonEmpty");
+  EXPECT_EQ(picture("Slot2"), "UI/SlotDamaged");
+  EXPECT_EQ(picture("Slot3"), "UI/SlotButton");
+  EXPECT_EQ(ReadSlot("Slot2"), damaged);
+}
+
 TEST_F(SaveFlowTest, SavesIntoTheSlotThatIsOn) {
   Scene(kHouse);
   auto* third = world().FindByPath("Slots/Slot3")->GetComponent<engine::ui::Toggle>();

@@ -9,6 +9,7 @@
 #include "engine/services/ServiceLog.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "ViewingFixture.h"
 
 namespace viewing_test {
@@ -149,39 +150,67 @@ TEST_F(LoadFlowTest, GoingBackRemovesThePartsAndTheNextSlotShowsOnlyItsOwn) {
   EXPECT_EQ(Parts()[0]->name, "BirdBath");
 }
 
+const char* const kBenchSlot =
+    R"({"list":[{"_name":"Bench","_position":{"x":0,"y":0,"z":-4},"_scale":{"x":1,"y":1,"z":1},"_color":{"r":1,"g":1,"b":1,"a":1},"_layer":3}]})";
+
 struct PressCase {
   const char* label;
   const char* fileText;  // null: no file
   bool viewShown;
   bool emptyNoteShown;
+  bool damagedNoteShown;
+  int interstitials;
 };
 
-class InterstitialPerPress : public LoadFlowTest, public ::testing::WithParamInterface<PressCase> {};
+class SlotPress : public LoadFlowTest, public ::testing::WithParamInterface<PressCase> {};
 
-TEST_P(InterstitialPerPress, EachPressAsksForOneInterstitialWhateverTheSlotHolds) {
+TEST_P(SlotPress, ABuildingOrAFreeSlotBringsTheInterstitialADamagedOneSaysSoAndStaysAsItIs) {
   int shows = 0;
   engine::Services::SetAds(std::make_unique<CountingAds>(&shows));
   const PressCase& c = GetParam();
+  const std::string path = game::SaveBuilding::SlotPath("Slot4");
   if (c.fileText) {
-    ASSERT_TRUE(engine::FileAccess::WriteAllText(game::SaveBuilding::SlotPath("Slot4"), c.fileText));
+    ASSERT_TRUE(engine::FileAccess::WriteAllText(path, c.fileText));
   }
   OpenScene();
   Tap(Find("Slots/Slot4"));
   Seconds(6);
-  EXPECT_EQ(shows, 1);
+  EXPECT_EQ(shows, c.interstitials);
   EXPECT_EQ(Find("Empty Slot")->ActiveSelf(), c.emptyNoteShown);
+  EXPECT_EQ(Find("Damaged Slot")->ActiveSelf(), c.damagedNoteShown);
   EXPECT_EQ(Find("View Controls")->GetComponent<engine::CanvasGroup>()->interactable, c.viewShown);
   EXPECT_EQ(Find("Default Background")->ActiveSelf(), !c.viewShown);
   EXPECT_FALSE(Find("Loading Panel")->ActiveSelf());
+  if (c.fileText) {
+    EXPECT_EQ(engine::FileAccess::ReadAllText(path), std::string(c.fileText));
+  } else {
+    EXPECT_FALSE(engine::FileAccess::Exists(path));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Slots, InterstitialPerPress,
-    ::testing::Values(PressCase{"Building", R"({"list":[{"_name":"Bench","_position":{"x":0,"y":0,"z":-4},"_scale":{"x":1,"y":1,"z":1},"_color":{"r":1,"g":1,"b":1,"a":1},"_layer":3}]})", true, false},
-                      PressCase{"NoFile", nullptr, false, true},
-                      PressCase{"NotABuilding", R"({"list": 5})", false, false},
-                      PressCase{"NotJson", "{\"list\": [", false, false}),
+    Slots, SlotPress,
+    ::testing::Values(PressCase{"Building", kBenchSlot, true, false, false, 1},
+                      PressCase{"NoFile", nullptr, false, true, false, 1},
+                      PressCase{"NotABuilding", R"({"list": 5})", false, false, true, 0},
+                      PressCase{"NotJson", "{\"list\": [", false, false, true, 0}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(LoadFlowTest, EachSlotShowsWhetherItIsFreeFullOrDamaged) {
+  WriteSlot("Slot2", {});  // a building without parts is a free slot
+  ASSERT_TRUE(engine::FileAccess::WriteAllText(game::SaveBuilding::SlotPath("Slot3"), kBenchSlot));
+  ASSERT_TRUE(engine::FileAccess::WriteAllText(game::SaveBuilding::SlotPath("Slot4"), R"({"list": [{"_name": 5}]})"));
+  OpenScene();
+  auto picture = [this](const std::string& slot) {
+    const auto* image = Find("Slots/" + slot + "/Picture")->GetComponent<engine::ui::Image>();
+    return image->sprite ? image->sprite->path : std::string("none");
+  };
+  EXPECT_EQ(picture("Slot1"), "UI/SlotButtonEmpty");
+  EXPECT_EQ(picture("Slot2"), "UI/SlotButtonEmpty");
+  EXPECT_EQ(picture("Slot3"), "UI/SlotButton");
+  EXPECT_EQ(picture("Slot4"), "UI/SlotDamaged");
+  EXPECT_FALSE(Find("Slots/Slot4/Icon")->ActiveSelf()) << "no little house on a damaged slot";
+}
 
 TEST_F(LoadFlowTest, ASavedNameThatIsNotAPlainNameNeverReachesAFolder) {
   // The same asset under a path that climbs out and back: it must not be found.
