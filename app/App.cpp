@@ -3,13 +3,16 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "app/Assets.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Core.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/services/Services.h"
@@ -55,6 +58,24 @@ int Main(int argc, char** argv) {
     return 0;
   }
 
+  // Content first: without it there is nothing to show, so say where we looked
+  // before any window opens.
+  std::string chosenAssets = o.assetDir;
+  if (const char* env = std::getenv(kAssetsVariable); chosenAssets.empty() && env && *env) chosenAssets = env;
+  std::vector<AssetCandidate> tried;
+  const auto assets = FindAssets(chosenAssets, ProgramFolder(argc > 0 ? argv[0] : nullptr), tried);
+  if (!assets) {
+    std::fputs(MissingAssetsMessage(tried).c_str(), stderr);
+    return 1;
+  }
+
+  game::RegisterScenes();
+  const std::string first = o.scene.empty() ? game::FirstSceneName() : o.scene;
+  if (!engine::World::HasScene(first)) {
+    std::fprintf(stderr, "zorvanta: there is no scene \"%s\" (see --help)\n", first.c_str());
+    return 2;
+  }
+
   std::vector<ScriptCommand> commands;
   if (!o.script.empty()) {
     o.headless = true;  // a play-through is always repeatable
@@ -73,6 +94,8 @@ int Main(int argc, char** argv) {
   }
 
   engine::EngineOptions eo;
+  eo.app = {"zorvanta", "Zorvanta", ZORVANTA_VERSION};
+  eo.assetDir = *assets;
   eo.headless = o.headless;
   eo.folders = {o.dataDir, o.cacheDir, o.configDir};
   if (std::string problem; !engine::AppFolders::Locate(eo.folders, problem)) {
@@ -89,6 +112,9 @@ int Main(int argc, char** argv) {
   ro.height = o.height;
   ro.dpi = o.dpi;
   ro.drawOnlyWhenAsked = o.headless && !o.drawEveryFrame;
+  if (!o.headless) {
+    if (auto icon = engine::Image::LoadPng(engine::Resources::Root() + "/UI/AppIcon.png")) ro.windowIcon = *icon;
+  }
   if (!engine::RenderSystem::Install(engine, ro)) {
     std::fprintf(stderr, "zorvanta: no screen could be opened\n");
     return 1;
@@ -101,12 +127,7 @@ int Main(int argc, char** argv) {
   for (auto& [key, value] : o.prefs) WritePreference(key, value);
   engine::Prefs::Save();
 
-  game::RegisterScenes();
-  const std::string first = o.scene.empty() ? game::FirstSceneName() : o.scene;
-  if (!engine.GetWorld().LoadSceneNow(first)) {
-    std::fprintf(stderr, "zorvanta: there is no scene \"%s\"\n", first.c_str());
-    return 2;
-  }
+  engine.GetWorld().LoadSceneNow(first);
 
   int status = 0;
   if (!commands.empty()) {

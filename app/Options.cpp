@@ -22,7 +22,8 @@ usage: zorvanta [options]
                       drawing into an offscreen picture (only the frames
                       that are looked at: screenshots, the game's photos)
   --draw-every-frame  headless: draw every frame, as a window does
-  --scene NAME        the first scene (default: the build scene)
+  --scene NAME        the first scene (default: the main menu, MainMenu; also
+                      Build, Viewing)
   --demo render|ui    headless: show an engine test scene for 30 frames (with
                       --screenshot, to look at what the engine draws)
   --script FILE       play a session from a script, then quit (status 2 on a
@@ -36,6 +37,9 @@ usage: zorvanta [options]
   --config-dir DIR    where preferences go (default $XDG_CONFIG_HOME/zorvanta)
   --pref KEY=VALUE    set a preference before the first scene (an integer,
                       a number with a point, or text); may be repeated
+  --assets DIR        where the game's pictures and sounds are (default:
+                      $ZORVANTA_ASSETS, else ../share/zorvanta from the
+                      program's folder, else assets/ beside the program)
   --offline           the device reports no network route
   --seed N            seed of the game's random generator (repeatable runs)
   --log FILE          also write the debug log to FILE
@@ -73,7 +77,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.headless = true;
       if (o.frames < 0) o.frames = 30;
     } else if (a == "--scene" || a == "--script" || a == "--data-dir" || a == "--cache-dir" ||
-               a == "--config-dir" || a == "--log" || a == "--screenshot") {
+               a == "--config-dir" || a == "--log" || a == "--screenshot" || a == "--assets") {
       auto v = need(i, a);
       if (!v) return std::nullopt;
       if (a == "--scene") o.scene = *v;
@@ -83,6 +87,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (a == "--config-dir") o.configDir = *v;
       if (a == "--log") o.logFile = *v;
       if (a == "--screenshot") o.screenshot = *v;
+      if (a == "--assets") o.assetDir = *v;
     } else if (a == "--frames" || a == "--seed" || a == "--dpi") {
       auto v = need(i, a);
       if (!v) return std::nullopt;
@@ -92,10 +97,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       }
       if (a == "--frames") o.frames = static_cast<int>(n);
       if (a == "--seed") o.seed = static_cast<uint64_t>(n);
-      if (a == "--dpi") {
-        o.dpi = static_cast<float>(n);
-        o.dpiGiven = true;
-      }
+      if (a == "--dpi") o.dpi = static_cast<float>(n);
     } else if (a == "--screen") {
       auto v = need(i, a);
       if (!v) return std::nullopt;

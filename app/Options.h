@@ -17,7 +17,7 @@ struct Options {
   int frames = -1;    // headless without a script: how many frames to run
   int width = 1920, height = 1080;
   float dpi = 160;
-  bool dpiGiven = false;
+  std::string assetDir;  // empty: $ZORVANTA_ASSETS, else beside the program
   std::string dataDir, cacheDir, configDir;
   bool offline = false;
   uint64_t seed = 1;

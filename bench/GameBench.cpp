@@ -20,6 +20,7 @@ engine::EngineOptions HeadlessOptions() {
   const auto root = std::filesystem::temp_directory_path() / "zorvanta-bench";
   engine::EngineOptions o;
   o.echoLog = false;
+  o.assetDir = ZORVANTA_ASSET_DIR;
   o.folders = {(root / "data").string(), (root / "cache").string(), (root / "config").string()};
   return o;
 }

@@ -2,7 +2,27 @@
 # own. Object libraries keep self-registering component types in every program;
 # since their objects are not passed on transitively, each program links the
 # whole closure of what it uses (ZV_CLOSURE_<module>).
+#
+# The layering is enforced by the include path: each module sees only its own
+# folder and those of the modules it depends on, through a generated folder of
+# symbolic links (build/include/<module>/engine/core -> engine/core). An engine
+# file that includes a game header, or game code that includes app/, does not
+# compile.
 set(ZV_EMPTY_SOURCE ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+set(ZV_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include)
+
+# Makes ${ZV_INCLUDE_ROOT}/<name> hold links to the source folders `dirs`
+# (paths relative to the repository) and returns the folder in `out`.
+function(zv_include_folder name out)
+  set(folder ${ZV_INCLUDE_ROOT}/${name})
+  file(REMOVE_RECURSE ${folder})
+  foreach(dir ${ARGN})
+    get_filename_component(parent ${folder}/${dir} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dir} ${folder}/${dir} SYMBOLIC)
+  endforeach()
+  set(${out} ${folder} PARENT_SCOPE)
+endfunction()
 
 function(zv_module name dir)
   cmake_parse_arguments(M "" "" "DEPENDS;LIBS" ${ARGN})
@@ -11,7 +31,9 @@ function(zv_module name dir)
     set(sources ${ZV_EMPTY_SOURCE})
   endif()
   add_library(${name} OBJECT ${sources})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  # Only this module's folder; the folders of its dependencies come with them.
+  zv_include_folder(${name} include ${dir})
+  target_include_directories(${name} PUBLIC ${include})
   target_link_libraries(${name} PUBLIC ${M_DEPENDS} ${M_LIBS})
   zorvanta_warnings(${name})
   set(closure ${name})
@@ -30,8 +52,10 @@ function(zv_test_program name dir module)
   endif()
   add_executable(${name} ${sources} ${ZV_TEST_SUPPORT})
   target_link_libraries(${name} PRIVATE ${ZV_CLOSURE_${module}} GTest::gtest GTest::gtest_main)
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  zv_include_folder(${name} include tests)
+  target_include_directories(${name} PRIVATE ${include} ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE ZORVANTA_TEST_DIR="${CMAKE_SOURCE_DIR}/tests"
+    ZORVANTA_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets" ZORVANTA_VERSION="${PROJECT_VERSION}"
     ZORVANTA_BINARY="$<TARGET_FILE:zorvanta>")
   zorvanta_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

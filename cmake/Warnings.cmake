@@ -1,5 +1,10 @@
+# Warnings are errors only when asked (CI and scripts/test ask): someone building
+# from source with a newer compiler is not stopped by a warning it added.
+option(ZORVANTA_WERROR "Treat compiler warnings as errors" OFF)
+
 function(zorvanta_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
+    $<$<BOOL:${ZORVANTA_WERROR}>:-Werror>
     -Wno-missing-field-initializers
     # GCC 12 reports impossible overlaps inside std::string at -O3 (a known false positive).
     $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)

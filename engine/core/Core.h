@@ -1,6 +1,7 @@
 // Everything of the engine core that game code uses.
 #pragma once
 
+#include "engine/core/AppInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileAccess.h"

@@ -15,6 +15,7 @@ Engine* currentEngine = nullptr;
 
 Engine::Engine(const EngineOptions& options) : options_(options) {
   currentEngine = this;
+  AppInfo::Set(options.app);
   Log::SetEchoToStderr(options.echoLog);
   if (!options.logFile.empty()) Log::SetFile(options.logFile);
   Time::deltaTime = kHeadlessFrameTime;
@@ -38,7 +39,7 @@ Engine::~Engine() {
 
 Engine& Engine::Current() {
   if (!currentEngine) {
-    std::fprintf(stderr, "zorvanta: no engine is running\n");
+    std::fprintf(stderr, "%s: no engine is running\n", AppInfo::Current().id.c_str());
     std::abort();
   }
   return *currentEngine;

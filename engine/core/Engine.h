@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AppInfo.h"
 #include "engine/core/FileAccess.h"
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
@@ -19,10 +20,12 @@
 namespace engine {
 
 struct EngineOptions {
+  /// The program's name and version (folders, messages, window title).
+  AppInfo app;
   bool headless = true;
   AppFolders::Overrides folders;
   uint64_t seed = 1;
-  /// Empty: the built-in assets folder (or $ZORVANTA_ASSETS).
+  /// The content folder; empty: leave Resources::Root() as it is.
   std::string assetDir;
   bool echoLog = true;
   std::string logFile;

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/AppInfo.h"
 #include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -229,16 +230,17 @@ int FileAccess::RemoveUnfinishedWrites(const std::string& folder) {
 std::optional<AppFolders::Overrides> AppFolders::Locate(const Overrides& o, std::string& problem) {
   std::optional<std::string> home;
   bool homeless = false;
+  const std::string app = "/" + AppInfo::Current().id;
   auto pick = [&](const std::string& given, const char* variable, const char* underHome) -> std::string {
     if (!given.empty()) return given;
     // Relative XDG paths are invalid and ignored.
-    if (const char* v = std::getenv(variable); v && v[0] == '/') return std::string(v) + "/zorvanta";
+    if (const char* v = std::getenv(variable); v && v[0] == '/') return std::string(v) + app;
     if (!home) home = HomeFolder();
     if (home->empty()) {
       homeless = true;
       return {};
     }
-    return *home + "/" + underHome + "/zorvanta";
+    return *home + "/" + underHome + app;
   };
   Overrides f;
   f.dataDir = pick(o.dataDir, "XDG_DATA_HOME", ".local/share");

@@ -36,7 +36,7 @@ class AppFolders {
   };
   /// Each folder from its override, else from $XDG_*_HOME when that is an absolute
   /// path, else under the home folder ($HOME, or the account's own when HOME is
-  /// unset) + "/zorvanta". Nothing, with the reason in `problem`, when a folder is
+  /// unset) + "/" + the app's id. Nothing, with the reason in `problem`, when a folder is
   /// needed and no home folder is known.
   static std::optional<Overrides> Locate(const Overrides& overrides, std::string& problem);
   /// Locates and creates the folders and clears what interrupted writes left in

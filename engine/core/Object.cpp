@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/AppInfo.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -63,7 +64,7 @@ size_t ObjectTable::LiveCount() { return TheTable().live; }
 
 void FailNullRef(const char* typeName) {
   Log::Error(std::string("A required reference is missing: ") + typeName);
-  std::fprintf(stderr, "zorvanta: use of a missing %s reference\n", typeName);
+  std::fprintf(stderr, "%s: use of a missing %s reference\n", AppInfo::Current().id.c_str(), typeName);
   std::abort();
 }
 

@@ -149,10 +149,9 @@ void Resources::SetRoot(const std::string& directory) {
 
 const std::string& Resources::Root() {
   ResourceState& s = State();
-  if (s.root.empty()) {
-    const char* env = std::getenv("ZORVANTA_ASSETS");
-    SetRoot(env && *env ? env : ZORVANTA_ASSET_DIR);
-  }
+  // The program finds its content and sets it; a tool that does not gets the
+  // working directory's "assets".
+  if (s.root.empty()) SetRoot("assets");
   return s.root;
 }
 

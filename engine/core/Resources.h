@@ -19,7 +19,9 @@ class GameObject;
 
 class Resources {
  public:
+  /// The content folder, set by the program once it has found its content.
   static void SetRoot(const std::string& directory);
+  /// Until SetRoot: "assets" in the working directory.
   static const std::string& Root();
 
   /// The file of `folder` + "/" + `name` + `extension`, if the name is safe.

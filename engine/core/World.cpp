@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/core/AppInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -30,7 +31,7 @@ World::~World() {
 
 World& World::Current() {
   if (!currentWorld) {
-    std::fprintf(stderr, "zorvanta: no engine is running\n");
+    std::fprintf(stderr, "%s: no engine is running\n", AppInfo::Current().id.c_str());
     std::abort();
   }
   return *currentWorld;

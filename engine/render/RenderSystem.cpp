@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/AppInfo.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -138,7 +139,9 @@ bool RenderSystem::Install(Engine& engine, const RenderOptions& options) {
   if (options.headless) {
     s.device = SdlRenderDevice::CreateHeadless(options.width, options.height);
   } else {
-    s.device = SdlRenderDevice::CreateWindow(options.windowTitle, options.width, options.height);
+    const std::string title = options.windowTitle.empty() ? AppInfo::Current().title : options.windowTitle;
+    s.device = SdlRenderDevice::CreateWindow(title, options.width, options.height);
+    if (s.device && !options.windowIcon.Empty()) s.device->SetIcon(options.windowIcon);
   }
   if (!s.device) return false;
   Screen::width = s.device->Width();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
@@ -18,7 +19,10 @@ struct RenderOptions {
   int width = 1920;
   int height = 1080;
   float dpi = 160.f;
-  std::string windowTitle = "Zorvanta";
+  /// Empty: the app's title.
+  std::string windowTitle;
+  /// The window's icon (RGBA); none when empty.
+  Image windowIcon;
   /// Draw only the frames something asked for (RequestFrame): a headless run
   /// that nobody watches need not paint every frame.
   bool drawOnlyWhenAsked = false;

@@ -1,7 +1,9 @@
 #include "engine/render/Screen.h"
 
+#include "engine/core/AppInfo.h"
+
 namespace engine {
 
-std::string Screen::AppVersion() { return ZORVANTA_VERSION; }
+std::string Screen::AppVersion() { return AppInfo::Current().version; }
 
 }  // namespace engine

@@ -86,6 +86,15 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateWindow(const std::string
   return device;
 }
 
+void SdlRenderDevice::SetIcon(const Image& rgba) {
+  if (!window_ || rgba.Empty() || rgba.channels != 4) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.pixels.data()), rgba.width,
+                                                         rgba.height, 32, rgba.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window_, icon);  // SDL keeps its own copy
+  SDL_FreeSurface(icon);
+}
+
 void SdlRenderDevice::BecomeCurrent() {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SetCurrent(this);

@@ -38,6 +38,8 @@ class SdlRenderDevice final : public RenderDevice {
   void Present() override;
 
   bool IsWindow() const { return window_ != nullptr; }
+  /// The window's icon in the title bar and task switcher (RGBA).
+  void SetIcon(const Image& rgba);
   SDL_Window* Window() const { return window_; }
   /// Window points to renderer pixels (they differ on high-density displays).
   float PointScaleX() const;

@@ -20,4 +20,12 @@ void RegisterScenes() {
 
 std::string FirstSceneName() { return kMainMenuScene; }
 
+const std::vector<std::string>& ContentFolders() {
+  static const std::vector<std::string> folders = {"Background", "Base",   "Catalogues", "Dialogue", "Door",
+                                                   "Fonts",      "Foundation", "Garden", "Music",    "Quiz",
+                                                   "Roof",       "Settings",   "Sounds", "UI",       "Walls",
+                                                   "Window"};
+  return folders;
+}
+
 }  // namespace game

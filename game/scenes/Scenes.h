@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -13,6 +14,8 @@ inline constexpr const char* kViewingScene = "Viewing";
 void RegisterScenes();
 /// The scene the game opens with.
 std::string FirstSceneName();
+/// The content folders every scene reads from (relative to the content root).
+const std::vector<std::string>& ContentFolders();
 
 /// Registers the code-made templates the catalogues name ("Templates/...").
 void RegisterBuildTemplates();

@@ -30,12 +30,36 @@ struct Run {
   std::string File(const std::string& name) const { return dir + "/" + name; }
 };
 
+/// The folders made during the current test.
+inline std::vector<std::string>& TestFolders() {
+  static std::vector<std::string> folders;
+  return folders;
+}
+
+/// A passed test leaves nothing behind; a failed one keeps its folders to look at.
+class TestFolderCleaner final : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo& info) override {
+    for (const std::string& dir : TestFolders()) {
+      if (info.result()->Passed())
+        std::filesystem::remove_all(dir);
+      else
+        std::printf("The play-through folder %s is kept.\n", dir.c_str());
+    }
+    TestFolders().clear();
+  }
+};
+inline const bool kTestFolderCleanerAdded = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new TestFolderCleaner);
+  return true;
+}();
+
 inline std::string FreshDir(const std::string& label) {
   static int counter = 0;
   auto dir = std::filesystem::temp_directory_path() /
              ("zorvanta-scenario-" + label + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  TestFolders().push_back(dir.string());
   return dir.string();
 }
 
@@ -45,20 +69,11 @@ inline std::string Quote(const std::string& s) {
   return q + "'";
 }
 
-/// Runs `script` (its file names are relative to the run's folder) with extra
-/// command-line words; keeps the folder of an earlier run when `reuse` is given.
-inline Run Play(const std::string& script, const std::vector<std::string>& args = {}, const std::string& reuse = "") {
+/// Runs a shell command line, stdout and stderr together.
+inline Run Shell(const std::string& command, const std::string& dir) {
   Run run;
-  run.dir = reuse.empty() ? FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name()) : reuse;
-  const std::string scriptPath = run.dir + "/play.script";
-  std::ofstream(scriptPath) << script;
-  std::string cmd = "cd " + Quote(run.dir) + " && SDL_AUDIODRIVER=dummy " + Quote(ZORVANTA_BINARY) +
-                    " --headless --script play.script --data-dir data --cache-dir cache --config-dir config";
-  // The play-throughs start in the build scene unless they name another.
-  if (std::find(args.begin(), args.end(), "--scene") == args.end()) cmd += " --scene Build";
-  for (auto& a : args) cmd += " " + Quote(a);
-  cmd += " 2>&1";
-  FILE* pipe = ::popen(cmd.c_str(), "r");
+  run.dir = dir;
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
   if (!pipe) return run;
   char buffer[4096];
   size_t n;
@@ -66,6 +81,20 @@ inline Run Play(const std::string& script, const std::vector<std::string>& args 
   const int raw = ::pclose(pipe);
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return run;
+}
+
+/// Runs `script` (its file names are relative to the run's folder) with extra
+/// command-line words; keeps the folder of an earlier run when `reuse` is given.
+inline Run Play(const std::string& script, const std::vector<std::string>& args = {}, const std::string& reuse = "") {
+  const std::string dir =
+      reuse.empty() ? FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name()) : reuse;
+  std::ofstream(dir + "/play.script") << script;
+  std::string cmd = "cd " + Quote(dir) + " && SDL_AUDIODRIVER=dummy " + Quote(ZORVANTA_BINARY) +
+                    " --headless --script play.script --data-dir data --cache-dir cache --config-dir config";
+  // The play-throughs start in the build scene unless they name another.
+  if (std::find(args.begin(), args.end(), "--scene") == args.end()) cmd += " --scene Build";
+  for (auto& a : args) cmd += " " + Quote(a);
+  return Shell(cmd, dir);
 }
 
 /// The dump's object at `path` (exact), or null.

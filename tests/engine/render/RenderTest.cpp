@@ -308,7 +308,18 @@ TEST_F(RenderTest, ParticlesRepeatForTheSameSeedAndStayWithinTheirLimit) {
   EXPECT_EQ(first, second);
 }
 
-TEST(ScreenTest, AppVersionIsTheBuiltOne) { EXPECT_EQ(Screen::AppVersion(), ZORVANTA_VERSION); }
+TEST(ScreenTest, AppVersionIsTheOneTheProgramGave) {
+  const std::string root = testing_support::MakeTempDir("version");
+  EngineOptions options;
+  options.app = {"toy", "Toy", "2.5.1"};
+  options.echoLog = false;
+  options.folders = {root + "/data", root + "/cache", root + "/config"};
+  {
+    Engine engine(options);
+    EXPECT_EQ(Screen::AppVersion(), "2.5.1");
+  }
+  std::filesystem::remove_all(root);
+}
 
 }  // namespace
 

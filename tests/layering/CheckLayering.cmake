@@ -1,0 +1,21 @@
+# Builds each layering probe alone. PROBES: target=header pairs, "," between;
+# header "-" means the probe must build.
+string(REPLACE "," ";" probes "${PROBES}")
+foreach(pair ${probes})
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 target)
+  list(GET pair 1 header)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${target}
+    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(header STREQUAL "-")
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "${target} should build:\n${output}")
+    endif()
+  elseif(status EQUAL 0)
+    message(FATAL_ERROR "${target} built, but ${header} should be out of its reach")
+  elseif(NOT output MATCHES "${header}: No such file or directory")
+    message(FATAL_ERROR "${target} failed for another reason than ${header}:\n${output}")
+  else()
+    message(STATUS "${target}: ${header} is out of reach")
+  endif()
+endforeach()
