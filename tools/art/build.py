@@ -10,6 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import appicon  # noqa: E402
 import catalogues  # noqa: E402
 import houses  # noqa: E402
 import props  # noqa: E402
@@ -41,6 +42,7 @@ GROUPS = {
     'ui': ui.build,
     'catalogues': catalogues.build,
     'fonts': fonts,
+    'icon': appicon.build,
 }
 
 
