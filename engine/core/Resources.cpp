@@ -142,9 +142,11 @@ std::unique_ptr<GameObject> BuildNode(const json& node, const std::string& conte
 }  // namespace
 
 void Resources::SetRoot(const std::string& directory) {
+  // Always absolute, so every resolved file is too (whatever the working directory).
   std::error_code ec;
-  auto canonical = fs::weakly_canonical(directory, ec);
-  State().root = ec ? directory : canonical.string();
+  const fs::path absolute = fs::absolute(directory, ec);
+  auto canonical = fs::weakly_canonical(ec ? fs::path(directory) : absolute, ec);
+  State().root = ec ? absolute.string() : canonical.string();
 }
 
 const std::string& Resources::Root() {

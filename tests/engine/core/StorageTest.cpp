@@ -286,11 +286,12 @@ TEST(AppFoldersTest, WithoutHomeTheAccountsHomeIsUsedNeverASharedFolder) {
                      {"XDG_CACHE_HOME", "/somewhere/cache"},
                      {"XDG_CONFIG_HOME", nullptr}};
   std::string problem;
+  const std::string app = "/" + AppInfo::Current().id;
   const auto found = AppFolders::Locate({}, problem);
   ASSERT_TRUE(found) << problem;
-  EXPECT_EQ(found->dataDir, home + "/.local/share/zorvanta");  // a relative XDG path is ignored
-  EXPECT_EQ(found->cacheDir, "/somewhere/cache/zorvanta");
-  EXPECT_EQ(found->configDir, home + "/.config/zorvanta");
+  EXPECT_EQ(found->dataDir, home + "/.local/share" + app);  // a relative XDG path is ignored
+  EXPECT_EQ(found->cacheDir, "/somewhere/cache" + app);
+  EXPECT_EQ(found->configDir, home + "/.config" + app);
   // Folders given on the command line need no home at all.
   const auto given = AppFolders::Locate({"/d", "/c", "/k"}, problem);
   ASSERT_TRUE(given);
