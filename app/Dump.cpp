@@ -1,10 +1,12 @@
 // The scene dump: one JSON document of everything a scenario test checks.
+#include <algorithm>
 #include <fstream>
 
 #include "app/ScriptRunner.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Core.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -54,6 +56,20 @@ ordered_json UiFields(const engine::GameObject& o) {
   return ui;
 }
 
+/// Where a sprite is seen on the screen through the main camera, in pixels from the top-left.
+ordered_json SpriteScreenRect(const engine::GameObject& o, const engine::SpriteRenderer& sprite) {
+  const engine::Camera* camera = engine::Camera::Main();
+  if (!camera || !sprite.sprite) return nullptr;
+  const engine::Affine2D world = o.WorldMatrix();
+  const engine::Vector2 lo = sprite.LocalMin(), hi = sprite.LocalMax();
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (engine::Vector2 corner : {lo, hi, engine::Vector2{lo.x, hi.y}, engine::Vector2{hi.x, lo.y}}) {
+    const engine::Vector3 s = camera->WorldToScreen(world.Apply({corner.x, corner.y, 0}));
+    x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+  }
+  return {{"x", x0}, {"y", y0}, {"width", x1 - x0}, {"height", y1 - y0}};
+}
+
 }  // namespace
 
 bool WriteDump(const std::string& path) {
@@ -84,7 +100,8 @@ bool WriteDump(const std::string& path) {
                      {"color", Col(sprite->color)},
                      {"sortingOrder", sprite->sortingOrder},
                      {"material", std::string(engine::SpriteRenderer::kMaterialNames[static_cast<size_t>(
-                                      sprite->material)])}};
+                                      sprite->material)])},
+                     {"screenRect", SpriteScreenRect(*o, *sprite)}};
     }
     if (o->GetComponent<engine::RectTransform>()) e["ui"] = UiFields(*o);
     objects.push_back(std::move(e));

@@ -1,8 +1,11 @@
 #include "engine/render/FollowCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Reflect.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -12,6 +15,7 @@ ZV_REGISTER_COMPONENT(engine::FollowCamera)
 void FollowCamera::Reflect(Reflector& r) {
   r.Field("target", target);
   r.Field("trackedObjectOffset", trackedObjectOffset);
+  r.Field("screenPosition", screenPosition);
   r.Field("damping", damping);
 }
 
@@ -19,6 +23,12 @@ bool FollowCamera::Goal(Vector3& goal) const {
   if (!target || !Owner()) return false;
   const Vector3 p = target->Position() + trackedObjectOffset;
   goal = {p.x, p.y, Owner()->Position().z};
+  if (const auto* camera = Owner()->GetComponent<Camera>()) {
+    const float halfHeight = camera->orthographicSize;
+    const float halfWidth = halfHeight * static_cast<float>(Screen::width) / static_cast<float>(std::max(1, Screen::height));
+    goal.x -= (screenPosition.x - 0.5f) * 2 * halfWidth;
+    goal.y -= (screenPosition.y - 0.5f) * 2 * halfHeight;
+  }
   return true;
 }
 

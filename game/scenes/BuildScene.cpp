@@ -1,13 +1,16 @@
 // The build scene: the building area and its follow camera, the side panel with
 // its mode and category toggles and the nine selection panels, the erase and
 // hide toggles, zoom, the garden tools, settings, sound and ads.
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -30,10 +33,12 @@
 #include "game/manipulation/DragController.h"
 #include "game/scenes/BuildScenery.h"
 #include "game/scenes/BuildTutorial.h"
+#include "game/scenes/GivesWay.h"
 #include "game/scenes/GrownUps.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/SavePanel.h"
 #include "game/scenes/SceneSound.h"
+#include "game/scenes/ScreenLayout.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/AdmobManager.h"
@@ -48,10 +53,11 @@ using engine::Vector2;
 namespace ui = engine::ui;
 using namespace uikit;
 
-constexpr float kDefaultZoom = 6.5f;
 constexpr float kZoomIn = 4.f;
-constexpr float kZoomOut = 9.f;
-constexpr float kContentShift = 19.f;
+constexpr float kZoomOutAtLeast = 9.f;
+// The world the camera frames at first, with the panel open: the house on its base
+// and room on either side for the parts that arrive beside it.
+constexpr engine::Rect kHouseView{-7.f, -5.9f, 14.f, 10.5f};
 
 struct CategorySlot {
   const char* name;      // the toggle's name
@@ -91,6 +97,133 @@ GameObject* MakeGrid(GameObject* scroll, bool palette) {
   return grid;
 }
 
+/// Where everything of the build screen goes, in millimetres from the screen's
+/// bottom-left corner, and how the camera frames the building.
+struct BuildArrangement {
+  float railWidth = 0, panelWidth = 0, panelInset = 1.5f;
+  engine::Rect categories, well;
+  int categoryColumns = 2, tileColumns = 2;
+  float tile = 0, wellPadding = 1.5f;
+  engine::Rect hide, back, settings, zoom, tools;
+  /// What the child sees of the building with the panel open.
+  engine::Rect area;
+  float zoomIn = kZoomIn, zoomOut = kZoomOutAtLeast, defaultZoom = 6.5f;
+  Vector2 framing{0.5f, 0.5f};
+  /// Where new parts arrive whole: the world seen in `area` at the first zoom with
+  /// the panel open; `lowCorner` is the lower right corner the zoom and the tools
+  /// take, `highCorner` the upper right one of the corner buttons.
+  engine::Rect areaWorld, lowCorner, highCorner;
+  /// The camera's place with the panel open (closed, it stands the offset to the right).
+  Vector2 camera;
+};
+
+BuildArrangement Arrange(const ScreenLayout& L) {
+  BuildArrangement a;
+  const float T = L.target, g = L.gap, m = L.margin, W = L.widthMm, H = L.heightMm;
+  a.railWidth = T + 2 * m;
+
+  a.hide = {W - m - T, H - m - T, T, T};
+  // Back stands a double gap from hide, so a finger aiming at one never gets the other.
+  a.back = {a.hide.x - 2 * g - T, a.hide.y, T, T};
+  const float s = L.IsPhone() ? 10.f : 12.f;
+  a.settings = {a.back.x - 2 * g - s, H - m - T / 2 - s / 2, s, s};
+
+  const float zoomHeight = T + 2;
+  const float sliderLength = L.IsPhone() ? 30.f : 45.f;
+  a.zoom.width = sliderLength + 2 * zoomHeight;
+  a.zoom.height = zoomHeight;
+  a.zoom.x = W - m - a.zoom.width;
+  a.zoom.y = L.LowestMm(a.zoom.x, a.zoom.XMax());
+  const float toolPad = 1.5f;
+  a.tools.width = 6 * T + 5 * g + 2 * toolPad;
+  a.tools.height = T + 2 * toolPad;
+  a.tools.x = std::max(a.railWidth + m, W - m - a.tools.width);
+  a.tools.y = L.LowestMm(a.tools.x, a.tools.XMax());
+
+  const float top = H - m;
+  if (L.IsPhone()) {
+    // A phone is short: the toggles stand as a block of two columns beside the picture well.
+    a.categoryColumns = 2;
+    const float w = 2 * T + g, h = 4 * T + 3 * g;
+    a.categories = {a.railWidth + m, top - h, w, h};
+    a.tileColumns = 2;
+    a.tile = T + 2;
+    a.well.x = a.categories.XMax() + m;
+    a.well.width = 2 * a.tile + g + 2 * a.wellPadding;
+  } else {
+    // A tablet has room for a row of toggles over a wide well.
+    a.categoryColumns = 4;
+    const float w = 4 * T + 3 * g, h = 2 * T + g;
+    a.categories = {a.railWidth + m, top - h, w, h};
+    a.tileColumns = 3;
+    a.tile = (w - 2 * a.wellPadding - 2 * g) / 3;
+    a.well.x = a.categories.x;
+    a.well.width = w;
+  }
+  const float wellTop = L.IsPhone() ? top : a.categories.y - m;
+  float wellBottom = L.LowestMm(a.well.x, a.well.XMax());
+  // On a narrow screen the zoom reaches under the panel: the well stops above it.
+  if (a.zoom.x < a.well.XMax() + m) wellBottom = std::max(wellBottom, a.zoom.YMax() + g);
+  a.well.y = wellBottom;
+  a.well.height = std::max(T, wellTop - wellBottom);
+  a.panelWidth = a.well.XMax() + m - a.railWidth;
+
+  // The building area: right of the open panel, over the banner's strip. The zoom and the
+  // tools only take its lower right corner, so the house stands clear of them in its middle.
+  const float left = a.railWidth + a.panelWidth;
+  const float bottom = L.LowestMm(left, W);
+  a.area = {left, bottom, std::max(1.f, W - m - left), std::max(1.f, H - m - bottom)};
+  // Millimetres per world unit: the house view fits the open area.
+  const float mmPerUnit = std::min(a.area.width / kHouseView.width, a.area.height / kHouseView.height);
+  a.defaultZoom = std::clamp(H / (2 * mmPerUnit), kZoomIn + 1, 14.f);
+  a.zoomOut = std::max(kZoomOutAtLeast, a.defaultZoom + 1.5f);
+  const float ppu = H / (2 * a.defaultZoom);
+  const float halfWidth = a.defaultZoom * W / H;
+  // The camera that shows the view's middle in the area's middle, with the panel open...
+  const Vector2 view = kHouseView.Center();
+  const Vector2 centre = a.area.Center();
+  const float camX = view.x - (centre.x - W / 2) / ppu;
+  const float camY = view.y - (centre.y - H / 2) / ppu;
+  // ...where the controller's offset puts the followed point; the framing makes up the rest.
+  a.framing = {0.5f + (Subscriber::kOpenCameraOffsetX - camX) / (2 * halfWidth), 0.5f - camY / (2 * a.defaultZoom)};
+  a.camera = {camX, camY};
+  auto ToWorld = [&](engine::Rect mm) {
+    return engine::Rect{camX + (mm.x - W / 2) / ppu, camY + (mm.y - H / 2) / ppu, mm.width / ppu, mm.height / ppu};
+  };
+  a.areaWorld = ToWorld(a.area);
+  const float lowLeft = std::min(a.zoom.x, a.tools.x) - g;
+  a.lowCorner = ToWorld({lowLeft, 0, W - lowLeft, std::max(a.zoom.YMax(), a.tools.YMax()) + g});
+  const float highLeft = a.settings.x - g, highBottom = a.back.y - g;
+  a.highCorner = ToWorld({highLeft, highBottom, W - highLeft, H - highBottom});
+  return a;
+}
+
+/// The catalogue with its spawn point moved, if need be, so that every one of its
+/// parts arrives whole inside `world`.
+std::shared_ptr<const CategoryObjectData> SpawnInside(std::shared_ptr<const CategoryObjectData> data,
+                                                      const BuildArrangement& a) {
+  const engine::Rect& world = a.areaWorld;
+  if (!data) return data;
+  // The corners of the part's extent around its own origin, over all of the category's pictures.
+  Vector2 lo, hi;
+  for (const CategoryType& entry : data->categoryType) {
+    if (!entry.objectSprite) continue;
+    const Vector2 min = entry.objectSprite->LocalMin(), max = entry.objectSprite->LocalMax();
+    lo = {std::min(lo.x, min.x), std::min(lo.y, min.y)};
+    hi = {std::max(hi.x, max.x), std::max(hi.y, max.y)};
+  }
+  // Where a part is taller than the room, its top stays in view.
+  auto Inside = [](float v, float low, float high) { return low <= high ? std::clamp(v, low, high) : high; };
+  auto copy = std::make_shared<CategoryObjectData>(*data);
+  copy->position.x = Inside(data->position.x, world.x - lo.x, world.XMax() - hi.x);
+  // Under the corner buttons and over the zoom a part arrives clear of them.
+  const float rightEdge = copy->position.x + hi.x;
+  const float floor = rightEdge > a.lowCorner.x ? std::max(world.y, a.lowCorner.YMax()) : world.y;
+  const float ceiling = rightEdge > a.highCorner.x ? std::min(world.YMax(), a.highCorner.y) : world.YMax();
+  copy->position.y = Inside(data->position.y, floor - lo.y, ceiling - hi.y);
+  return copy;
+}
+
 template <class Call>
 void OnClick(ui::Button* button, Call call) {
   button->onClick.AddListener(call);
@@ -111,14 +244,31 @@ void BuildBuildScene() {
 
   // A meadow far behind the building, so an empty scene already looks like somewhere;
   // a background the child picks is drawn in front of it.
-  AddMeadow("Scenery");
+  const ScreenLayout layout = ScreenLayout::ForCanvas();
+  const BuildArrangement a = Arrange(layout);
+  engine::Log::Info("ScreenLayout: " + std::string(layout.IsPhone() ? "phone" : "tablet") + " arrangement, " +
+                    std::to_string(static_cast<int>(layout.widthMm)) + " x " +
+                    std::to_string(static_cast<int>(layout.heightMm)) + " mm, targets " +
+                    std::to_string(static_cast<int>(layout.target)) + " mm");
+  if (GameObject* meadow = AddMeadow("Scenery")) {
+    // The meadow grows about its grass line until it fills the widest view the zoom allows.
+    const float grass = -3.f, below = 4.f, above = 10.f, halfWidth = 16.f;
+    const float viewHalfWidth = a.zoomOut * layout.widthMm / layout.heightMm;
+    const float grow = std::max({1.f, (grass - (a.camera.y - a.zoomOut)) / below,
+                                 (a.camera.y + a.zoomOut - grass) / above,
+                                 (std::abs(a.camera.x) + std::abs(Subscriber::kOpenCameraOffsetX) + viewHalfWidth) / halfWidth});
+    meadow->localScale = {grow, grow, 1};
+    meadow->localPosition.y = grass * (1 - grow);
+  }
 
   GameObject* cameraObject = GameObject::Create("Main Camera");
   cameraObject->localPosition = {0, 0, -10};
-  cameraObject->AddComponent<engine::Camera>()->orthographicSize = kDefaultZoom;
+  cameraObject->AddComponent<engine::Camera>()->orthographicSize = a.defaultZoom;
   auto* follow = cameraObject->AddComponent<engine::FollowCamera>();
   follow->target = building;
   follow->damping = 0.35f;
+  follow->screenPosition = a.framing;
+  follow->SnapToTarget();
   AddBuildScenery(building, cameraObject);
 
   // Controllers ------------------------------------------------------------------
@@ -137,11 +287,12 @@ void BuildBuildScene() {
   subscriber->baseDataTutorial = CategoryObjectData::Load("BaseTutorial");
   subscriber->backgroundData = CategoryObjectData::Load("Background");
   subscriber->foundationData = CategoryObjectData::Load("Foundation");
-  subscriber->wallData = CategoryObjectData::Load("Walls");
-  subscriber->roofData = CategoryObjectData::Load("Roof");
-  subscriber->doorData = CategoryObjectData::Load("Door");
-  subscriber->windowData = CategoryObjectData::Load("Window");
-  subscriber->gardenData = CategoryObjectData::Load("Garden");
+  // New parts arrive where the child sees them, whatever the screen's shape.
+  subscriber->wallData = SpawnInside(CategoryObjectData::Load("Walls"), a);
+  subscriber->roofData = SpawnInside(CategoryObjectData::Load("Roof"), a);
+  subscriber->doorData = SpawnInside(CategoryObjectData::Load("Door"), a);
+  subscriber->windowData = SpawnInside(CategoryObjectData::Load("Window"), a);
+  subscriber->gardenData = SpawnInside(CategoryObjectData::Load("Garden"), a);
   subscriber->colorData = ColorObjectData::Load("Palette");
   subscriber->templateText = engine::Resources::FindTemplate("Templates/WhiteMarker");
   subscriber->currentColour = engine::Color::White();
@@ -151,76 +302,110 @@ void BuildBuildScene() {
   GameObject* canvas = GameObject::Create("Interface");
   canvas->AddComponent<engine::RectTransform>();
   canvas->AddComponent<engine::Canvas>();
+  const ScreenLayout& L = layout;
+  auto U = [&](auto mm) { return L.Units(mm); };
 
   GameObject* mainUI = Fill("Main UI", canvas);
   subscriber->mainUI = mainUI->AddComponent<engine::CanvasGroup>();
 
-  // The side panel slides out from behind the rail.
-  GameObject* panel = Element("Build Panel", mainUI, {0, 0.5f}, {Subscriber::kPanelClosedX, 0}, {280, 690});
-  Panel(panel);
+  // The side panel slides out from behind the rail. Its slide runs between the
+  // controller's two anchored places; the dock's scale makes that run exactly the
+  // panel's width on this screen, so the panel hides fully behind the rail.
+  const float k = U(a.panelWidth) / (Subscriber::kPanelOpenX - Subscriber::kPanelClosedX);
+  auto D = [&](float mm) { return U(mm) / k; };  // millimetres in the dock's units
+  GameObject* dock = Element("Panel Dock", mainUI, {0, 0.5f}, {U(a.railWidth) - Subscriber::kPanelClosedX * k, 0},
+                             {D(a.railWidth + a.panelWidth), D(L.heightMm)}, {0, 0.5f});
+  dock->localScale = {k, k, 1};
+  GameObject* panel = Element("Build Panel", dock, {0, 0.5f}, {Subscriber::kPanelClosedX, 0},
+                              {D(a.railWidth + a.panelWidth), D(L.heightMm - 2 * a.panelInset)}, {1, 0.5f});
+  Panel(panel, kCream, D(4));
   subscriber->rectBuild = RectOf(panel);
+  // Panel content is placed from the panel's top-left corner (it starts at the screen's left edge).
+  const float panelTop = L.heightMm - a.panelInset;
+  auto FromPanelTop = [&](engine::Rect mm) { return Vector2{D(mm.x), D(mm.YMax() - panelTop)}; };
 
-  // The panel's left edge slides under the rail, so its content sits a little right of centre.
-  GameObject* categories = Element("Categories", panel, {0.5f, 1}, {kContentShift, -16}, {218, 106}, {0.5f, 1});
+  GameObject* categories = Element("Categories", panel, {0, 1}, FromPanelTop(a.categories),
+                                   {D(a.categories.width), D(a.categories.height)}, {0, 1});
   categories->tag = "Categories";
   auto* categoryLayout = categories->AddComponent<ui::GridLayoutGroup>();
-  categoryLayout->cellSize = {50, 50};
-  categoryLayout->spacing = {6, 6};
+  categoryLayout->cellSize = {D(L.target), D(L.target)};
+  categoryLayout->spacing = {D(L.gap), D(L.gap)};
   categoryLayout->constraint = ui::GridLayoutGroup::Constraint::FixedColumnCount;
-  categoryLayout->constraintCount = 4;
+  categoryLayout->constraintCount = a.categoryColumns;
   auto* categoryGroup = categories->AddComponent<ui::ToggleGroup>();
   categoryGroup->allowSwitchOff = true;
   for (const CategorySlot& slot : kCategories)
-    hub->*slot.field = IconToggle(slot.name, categories, slot.icon, {0.5f, 0.5f}, {0, 0}, 50, categoryGroup);
+    hub->*slot.field = IconToggle(slot.name, categories, slot.icon, {0.5f, 0.5f}, {0, 0}, D(L.target), categoryGroup);
 
-  GameObject* scroll = Element("Scroll", panel, {0.5f, 0}, {kContentShift, 14}, {218, 546}, {0.5f, 0});
+  GameObject* scroll = Element("Scroll", panel, {0, 1}, FromPanelTop(a.well), {D(a.well.width), D(a.well.height)},
+                               {0, 1});
   scroll->tag = "MainScroll";
   auto* well = scroll->AddComponent<ui::Image>();
   well->color = {0.97f, 0.93f, 0.85f, 1};
-  well->cornerRadius = 16;
+  well->cornerRadius = D(3);
   scroll->AddComponent<ui::Mask>();
   auto* scrollRect = scroll->AddComponent<ui::ScrollRect>();
   scrollRect->horizontal = false;
-  for (size_t i = 0; i < subscriber->grid.size(); ++i)
-    subscriber->grid[i] = RectOf(MakeGrid(scroll, i == subscriber->grid.size() - 1));
+  for (size_t i = 0; i < subscriber->grid.size(); ++i) {
+    GameObject* grid = MakeGrid(scroll, i == subscriber->grid.size() - 1);
+    auto* layoutGroup = grid->GetComponent<ui::GridLayoutGroup>();
+    layoutGroup->cellSize = {D(a.tile), D(a.tile)};
+    layoutGroup->spacing = {D(L.gap), D(L.gap)};
+    layoutGroup->padding = {D(a.wellPadding), D(a.wellPadding), D(a.wellPadding), D(a.wellPadding)};
+    layoutGroup->constraintCount = a.tileColumns;
+    subscriber->grid[i] = RectOf(grid);
+  }
   subscriber->color = subscriber->grid.back();
   scrollRect->content = subscriber->grid[0];
 
-  // The rail: the two modes, the chosen colour, the eraser, settings and save.
-  GameObject* rail = Element("Rail", mainUI, {0, 0.5f}, {0, 0}, {92, 720}, {0, 0.5f});
+  // The rail: the two modes with the chosen colour, the eraser and save.
+  GameObject* rail = Element("Rail", mainUI, {0, 0.5f}, {0, 0}, {U(a.railWidth), U(L.heightMm)}, {0, 0.5f});
   Panel(rail, kCream, 0);
   auto* modes = rail->AddComponent<ui::ToggleGroup>();
   modes->allowSwitchOff = true;
-  hub->buildToggle = IconToggle("Build Toggle", rail, "IconBuild", {0.5f, 1}, {0, -58}, 70, modes);
-  hub->colorToggle = IconToggle("Colour Toggle", rail, "IconColour", {0.5f, 1}, {0, -142}, 70, modes);
-  GameObject* chosen = Element("Colour Image", rail, {0.5f, 1}, {0, -200}, {34, 34});
+  auto RailSpot = [&](float centreFromBottomMm) { return Vector2{0, U(centreFromBottomMm)}; };
+  const float railTop = L.heightMm - L.margin - L.target / 2;
+  hub->buildToggle = IconToggle("Build Toggle", rail, "IconBuild", {0.5f, 0}, RailSpot(railTop), U(L.target), modes);
+  hub->colorToggle = IconToggle("Colour Toggle", rail, "IconColour", {0.5f, 0},
+                                RailSpot(railTop - (L.target + L.gap)), U(L.target), modes);
+  // The chosen colour shows as a dot on the colour toggle's corner.
+  GameObject* chosen = Element("Colour Image", hub->colorToggle->Owner(), {1, 0}, {-U(L.target * 0.12f), U(L.target * 0.12f)},
+                               {U(L.target * 0.36f), U(L.target * 0.36f)});
   subscriber->colorImage = chosen->AddComponent<ui::Image>();
   subscriber->colorImage->cornerRadius = 999;
   subscriber->colorImage->color = {1, 1, 1, 0};
   subscriber->colorImage->raycastTarget = false;
-  subscriber->undoToggle = IconToggle("Erase Toggle", rail, "IconErase", {0.5f, 1}, {0, -262}, 70);
-  subscriber->saveButton = IconButton("Save Button", rail, "IconSave", {0.5f, 0}, {0, 58}, 70);
-  ui::Button* settingsButton = IconButton("Settings Button", rail, "IconSettings", {0.5f, 0}, {0, 142}, 70);
+  subscriber->undoToggle =
+      IconToggle("Erase Toggle", rail, "IconErase", {0.5f, 0}, RailSpot(railTop - 2 * (L.target + L.gap)), U(L.target));
+  subscriber->saveButton = IconButton("Save Button", rail, "IconSave", {0.5f, 0},
+                                      RailSpot(L.LowestMm(0, a.railWidth) + L.target / 2), U(L.target));
 
-  // While erasing, a big eraser at the top says so.
-  GameObject* eraseSign = Element("Erase Sign", mainUI, {0.5f, 1}, {0, -14}, {96, 96}, {0.5f, 1});
+  // While erasing, a big eraser at the top of the building area says so.
+  GameObject* eraseSign = Element("Erase Sign", mainUI, {0, 1}, {U(a.area.Center().x), -U(L.margin)},
+                                  {U(L.target * 1.3f), U(L.target * 1.3f)}, {0.5f, 1});
   subscriber->undoImage = eraseSign->AddComponent<ui::Image>();
   subscriber->undoImage->SetSprite("UI/IconErase");
   subscriber->undoImage->preserveAspect = true;
   subscriber->undoImage->raycastTarget = false;
   subscriber->undoImage->color = {1, 1, 1, 0};
 
-  // Zoom: a chunky slider between a near and a far picture.
-  GameObject* zoom = Element("Zoom", mainUI, {1, 0}, {-24, 24}, {330, 76}, {1, 0});
-  Panel(zoom, kCream, 38);
-  Icon(Element("Near", zoom, {0, 0.5f}, {40, 0}, {56, 56}), "IconZoomIn", 0);
-  Icon(Element("Far", zoom, {1, 0.5f}, {-40, 0}, {56, 56}), "IconZoomOut", 0);
-  subscriber->zoomSlider =
-      uikit::Slider("Zoom Slider", zoom, {0.5f, 0.5f}, {0, 0}, {190, 46}, kZoomIn, kZoomOut, kDefaultZoom);
+  // Grown-ups' settings: smaller, left of the corner buttons.
+  ui::Button* settingsButton = IconButton("Settings Button", mainUI, "IconSettings", {0, 0},
+                                          U(a.settings.Center()), U(a.settings.width));
 
-  // The garden tools, shown while a decoration is selected.
-  GameObject* tools = Element("Garden Tools", mainUI, {0.5f, 0}, {0, 84}, {500, 88}, {0.5f, 0});
-  Panel(tools, kCream, 44);
+  // Zoom: a chunky slider between a near and a far picture, bottom right.
+  GameObject* zoom = Element("Zoom", mainUI, {0, 0}, U(a.zoom.Min()), U(a.zoom.Size()), {0, 0});
+  Panel(zoom, kCream, U(a.zoom.height / 2));
+  const float iconMm = L.target * 0.6f;
+  Icon(Element("Near", zoom, {0, 0.5f}, {U(a.zoom.height / 2), 0}, {U(iconMm), U(iconMm)}), "IconZoomIn", 0);
+  Icon(Element("Far", zoom, {1, 0.5f}, {-U(a.zoom.height / 2), 0}, {U(iconMm), U(iconMm)}), "IconZoomOut", 0);
+  subscriber->zoomSlider = uikit::Slider("Zoom Slider", zoom, {0.5f, 0.5f}, {0, 0},
+                                         {U(a.zoom.width - 2 * a.zoom.height), U(L.target)}, a.zoomIn, a.zoomOut,
+                                         a.defaultZoom);
+
+  // The garden tools, shown while a decoration is selected, in the zoom's place.
+  GameObject* tools = Element("Garden Tools", mainUI, {0, 0}, U(a.tools.Min()), U(a.tools.Size()), {0, 0});
+  Panel(tools, kCream, U(a.tools.height / 2));
   auto* toolsGroup = tools->AddComponent<engine::CanvasGroup>();
   toolsGroup->alpha = 0;
   toolsGroup->interactable = false;
@@ -236,18 +421,21 @@ void BuildBuildScene() {
       {"Turn Left", "IconTurnLeft", &DragController::Rotate, true}, {"Turn Right", "IconTurnRight", &DragController::Rotate, false},
       {"Forward", "IconBringForward", &DragController::Layer, true}, {"Back", "IconSendBack", &DragController::Layer, false},
   };
+  const float toolPad = (a.tools.height - L.target) / 2;
   for (size_t i = 0; i < std::size(toolList); ++i) {
     const Tool& t = toolList[i];
-    auto* b = IconButton(t.name, tools, t.icon, {0, 0.5f}, {50.f + 80.f * static_cast<float>(i), 0}, 68);
+    const float x = toolPad + L.target / 2 + static_cast<float>(i) * (L.target + L.gap);
+    auto* b = IconButton(t.name, tools, t.icon, {0, 0.5f}, {U(x), 0}, U(L.target));
     OnClick(b, [call = t.call, more = t.more] {
       if (DragController::Instance) (DragController::Instance.Get()->*call)(more);
     });
   }
   tools->SetActive(false);
+  mainUI->AddComponent<GivesWay>()->Set(zoom, tools);
 
   // The hide toggle stays outside the hidden interface, so it can bring it back.
-  subscriber->UIToggle = IconToggle("Hide Toggle", canvas, "IconHide", {1, 1}, {-54, -54}, 70);
-  AddBackToMenuButton(mainUI);
+  subscriber->UIToggle = IconToggle("Hide Toggle", canvas, "IconHide", {0, 0}, U(a.hide.Center()), U(L.target));
+  AddBackToMenuButton(mainUI, U(a.back.Center()), U(L.target));
 
   // Settings: music, effects and mute (behind the grown-ups' question, below).
   GameObject* settingsScreen = AddSettingsScreen(canvas, settings);

@@ -132,6 +132,12 @@ void AddBackToMenuButton(GameObject* canvasOrParent) {
   back->onClick.AddListener([] { GoTo(kMainMenuScene); });
 }
 
+void AddBackToMenuButton(GameObject* parent, Vector2 centre, float size) {
+  if (!parent) return;
+  ui::Button* back = IconButton("Back Button", parent, "IconBack", {0, 0}, centre, size);
+  back->onClick.AddListener([] { GoTo(kMainMenuScene); });
+}
+
 void BuildMainMenuScene() {
   // One ads manager for the whole run, before anything else: it has started by
   // the time any other start step of the scene reaches it.

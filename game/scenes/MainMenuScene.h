@@ -2,6 +2,8 @@
 // loading screen with its loader, and the round way back to the menu.
 #pragma once
 
+#include "engine/core/Math.h"
+
 #include "game/scenes/Scenes.h"
 
 namespace engine {
@@ -15,6 +17,8 @@ void BuildMainMenuScene();
 
 /// A round back button under `canvasOrParent` that returns to the main menu.
 void AddBackToMenuButton(engine::GameObject* canvasOrParent);
+/// The same, centred at `centre` (canvas units from the parent's bottom-left), `size` across.
+void AddBackToMenuButton(engine::GameObject* parent, engine::Vector2 centre, float size);
 
 /// A SceneLoader with its loading screen (hidden) under `canvas`. Add it last, so
 /// the screen covers everything else on that canvas.

@@ -90,7 +90,11 @@ TEST(BuildScene, FirstPlayOffersTheTutorialBaseAndLocksTheWallPanelAfterOnePick)
   const json* part = Part(spawned, wall);
   ASSERT_NE(part, nullptr);
   EXPECT_EQ((*part)["tag"], "Wall");
-  EXPECT_EQ((*part)["position"], json::array({-6.0, -2.6f, -2.0}));
+  // The wall arrives in view beside the open panel.
+  const auto at = (*part)["position"].get<std::vector<float>>();
+  EXPECT_NEAR(at[0], -3.365f, 1e-3f);
+  EXPECT_NEAR(at[1], -2.6f, 1e-3f);
+  EXPECT_EQ(at[2], -2.f);
   EXPECT_EQ((*part)["sprite"]["sortingOrder"], 0);
   EXPECT_EQ(ObjectsEndingWith(spawned, "Grid/" + wall + "/" + wall + "_picker").size(), 1u);
   for (const json* b : GridButtonsWith(spawned, wall)) {

@@ -284,6 +284,22 @@ TEST_F(RenderTest, FollowCameraGlidesToTheTargetPlusOffset) {
   EXPECT_EQ(camera->Position(), (Vector3{-3, 0, -10}));
 }
 
+TEST_F(RenderTest, FollowCameraKeepsTheTargetWhereItsFramingSays) {
+  GameObject* target = GameObject::Create("Target");
+  target->localPosition = {4, 1, 0};
+  auto* follow = camera->AddComponent<FollowCamera>();
+  follow->target = target;
+  follow->trackedObjectOffset = {-2, 0, 0};
+  for (Vector2 framing : {Vector2{0.5f, 0.5f}, Vector2{0.7f, 0.5f}, Vector2{0.25f, 0.6f}}) {
+    follow->screenPosition = framing;
+    follow->SnapToTarget();
+    const Camera* cam = camera->GetComponent<Camera>();
+    const Vector3 seen = cam->WorldToScreen(target->Position() + follow->trackedObjectOffset);
+    EXPECT_NEAR(seen.x, framing.x * static_cast<float>(Screen::width), 0.5f);
+    EXPECT_NEAR(seen.y, (1 - framing.y) * static_cast<float>(Screen::height), 0.5f) << "screen y runs down";
+  }
+}
+
 TEST_F(RenderTest, ParticlesRepeatForTheSameSeedAndStayWithinTheirLimit) {
   const auto run = [&] {
     RestartEngine();
