@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/ServiceLog.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -43,6 +44,8 @@ ordered_json UiFields(const engine::GameObject& o) {
     ui["blocksInput"] = group->blocksRaycasts;
   }
   if (auto* selectable = o.GetComponent<engine::ui::Selectable>()) ui["interactable"] = selectable->interactable;
+  // Whether a touch on it stops here (or falls through to what lies under it).
+  if (auto* graphic = o.GetComponent<engine::ui::Graphic>()) ui["raycastTarget"] = graphic->raycastTarget;
   if (auto* toggle = o.GetComponent<engine::ui::Toggle>()) ui["isOn"] = toggle->IsOn();
   if (auto* slider = o.GetComponent<engine::ui::Slider>()) ui["value"] = slider->Value();
   if (auto* text = o.GetComponent<engine::ui::Text>()) {

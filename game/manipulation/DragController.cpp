@@ -86,6 +86,10 @@ GameObject* DragController::HitAtPointer(float distance) const {
 }
 
 void DragController::TouchControls() {
+  // The garden tools pop up under a finger that takes a decoration: while a part is
+  // carried they let touches through, so a carry across them goes on.
+  if (customizableUI)
+    if (auto* group = customizableUI->GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = !isDragged;
   if ((isDragged && ReleasedThisFrame()) || IsPointerOverUIObject()) {
     Drop();
     return;

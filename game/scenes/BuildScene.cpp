@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/render/RenderSystem.h"
@@ -141,6 +142,12 @@ BuildArrangement Arrange(const ScreenLayout& L) {
   a.tools.y = L.LowestMm(a.tools.x, a.tools.XMax());
 
   const float top = H - m;
+  const auto placeCornerColumn = [&] {
+    // On a narrow (upright) screen the corner buttons stand in a column at the right
+    // edge, clear of the open panel.
+    a.back = {a.hide.x, a.hide.y - 2 * g - T, T, T};
+    a.settings = {a.hide.x + (T - s) / 2, a.back.y - 2 * g - s, s, s};
+  };
   if (L.IsPhone()) {
     // A phone is short: the toggles stand as a block of two columns beside the picture well.
     a.categoryColumns = 2;
@@ -167,11 +174,11 @@ BuildArrangement Arrange(const ScreenLayout& L) {
   a.well.y = wellBottom;
   a.well.height = std::max(T, wellTop - wellBottom);
   a.panelWidth = a.well.XMax() + m - a.railWidth;
+  if (a.settings.x < a.railWidth + a.panelWidth + m) placeCornerColumn();
 
-  // The building area: right of the open panel, over the banner's strip. The zoom and the
-  // tools only take its lower right corner, so the house stands clear of them in its middle.
+  // The building area: right of the open panel, above the zoom (and the tools in its place).
   const float left = a.railWidth + a.panelWidth;
-  const float bottom = L.LowestMm(left, W);
+  const float bottom = std::max(a.zoom.YMax(), a.tools.YMax()) + g;
   a.area = {left, bottom, std::max(1.f, W - m - left), std::max(1.f, H - m - bottom)};
   // Millimetres per world unit: the house view fits the open area.
   const float mmPerUnit = std::min(a.area.width / kHouseView.width, a.area.height / kHouseView.height);
@@ -193,7 +200,7 @@ BuildArrangement Arrange(const ScreenLayout& L) {
   a.areaWorld = ToWorld(a.area);
   const float lowLeft = std::min(a.zoom.x, a.tools.x) - g;
   a.lowCorner = ToWorld({lowLeft, 0, W - lowLeft, std::max(a.zoom.YMax(), a.tools.YMax()) + g});
-  const float highLeft = a.settings.x - g, highBottom = a.back.y - g;
+  const float highLeft = a.settings.x - g, highBottom = std::min(a.back.y, a.settings.y) - g;
   a.highCorner = ToWorld({highLeft, highBottom, W - highLeft, H - highBottom});
   return a;
 }
@@ -259,6 +266,12 @@ void BuildBuildScene() {
                                  (std::abs(a.camera.x) + std::abs(Subscriber::kOpenCameraOffsetX) + viewHalfWidth) / halfWidth});
     meadow->localScale = {grow, grow, 1};
     meadow->localPosition.y = grass * (1 - grow);
+    // The open sky and lawn are something to tap too: a touch there is a touch on no
+    // decoration, so it puts the garden tools away. Drawn under every part, it is
+    // found only where no part is.
+    auto* ground = meadow->AddComponent<engine::PolygonCollider2D>();
+    ground->SetPathCount(1);
+    ground->SetPath(0, {{-halfWidth, -7}, {halfWidth, -7}, {halfWidth, 7}, {-halfWidth, 7}});
   }
 
   GameObject* cameraObject = GameObject::Create("Main Camera");
@@ -446,8 +459,15 @@ void BuildBuildScene() {
   subscriber->undoToggle->onValueChanged.AddListener([controller](bool on) {
     if (controller) controller->UndoController(on);
   });
-  subscriber->UIToggle->onValueChanged.AddListener([controller](bool) {
+  subscriber->UIToggle->onValueChanged.AddListener([controller](bool hidden) {
     if (controller) controller->UIStatus();
+    // A picture of the house has no advertisement in it.
+    if (AdmobManager::Instance) {
+      if (hidden)
+        AdmobManager::Instance->HideBannerAd();
+      else
+        AdmobManager::Instance->ShowBannerAd();
+    }
   });
   OnClick(settingsButton, [settingsRef] {
     if (settingsRef) settingsRef->SetActive(true);

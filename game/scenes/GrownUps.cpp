@@ -6,12 +6,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Core.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/scenes/ScreenLayout.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/BasicNotifacations.h"
 #include "game/shell/PGP_CheckIcon.h"
@@ -41,6 +43,13 @@ void OnClick(ui::Button* button, Call call) {
   button->onClick.AddListener(call);
 }
 
+/// The least size of a grown-up's control on this screen, in the units of `parent`'s canvas.
+float GrownUpSize(const GameObject* parent) {
+  const auto* canvas = parent ? parent->GetComponentInParent<engine::Canvas>() : nullptr;
+  const ScreenLayout layout = ScreenLayout::ForCanvas(canvas);
+  return layout.Units(layout.grownUp + 0.5f);
+}
+
 ui::Text* PlainLabel(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size,
                      const std::string& text, float fontSize, engine::Color color = kInk) {
   ui::Text* label = Label(name, Element(name, parent, anchor, position, size), text, fontSize, color);
@@ -50,6 +59,7 @@ ui::Text* PlainLabel(const std::string& name, GameObject* parent, Vector2 anchor
 
 ui::Button* TextButton(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size,
                        const std::string& text, float fontSize = 30) {
+  size.y = std::max(size.y, GrownUpSize(parent));
   GameObject* o = Element(name, parent, anchor, position, size);
   auto* face = o->AddComponent<ui::Image>();
   face->color = kQuietButton;
@@ -73,7 +83,8 @@ GameObject* BodyCover(const std::string& name, GameObject* card) {
 
 ui::Toggle* ChoiceRow(const std::string& name, GameObject* parent, float y, const std::string& text) {
   // A plain tick box: the tick shows only while the choice is on.
-  GameObject* box = Element(name, parent, {0, 1}, {110, y}, {56, 56});
+  const float side = std::max(56.f, GrownUpSize(parent));
+  GameObject* box = Element(name, parent, {0, 1}, {110, y}, {side, side});
   auto* face = box->AddComponent<ui::Image>();
   face->color = kCreamEdge;
   face->cornerRadius = 12;
@@ -102,13 +113,18 @@ ParentalGatePro* BuildGate(GameObject* canvas) {
   gate->helpSound = engine::AudioClip::Load("Sounds/ParentalHelp");
 
   PlainLabel("Heading", card, {0, 1}, {210, -82}, {330, 50}, "For grown-ups", 28, kGreyInk);
-  ui::Button* close = IconButton("Close Button", card, "IconClose", {1, 1}, {-80, -82}, 64);
-  gate->helpSoundButton = IconButton("Help Button", card, "IconPlay", {1, 1}, {-160, -82}, 64);
+  // A grown-up's controls are 9 mm at least, on a phone too.
+  const ScreenLayout layout = ScreenLayout::ForCanvas(canvas);
+  const float corner = std::max(64.f, layout.Units(layout.grownUp + 0.5f));
+  const float closeX = -48 - corner / 2;
+  ui::Button* close = IconButton("Close Button", card, "IconClose", {1, 1}, {closeX, -82}, corner);
+  gate->helpSoundButton = IconButton("Help Button", card, "IconPlay", {1, 1},
+                                     {closeX - corner - layout.Units(2 * layout.gap), -82}, corner);
 
   gate->questionTXT = PlainLabel("Question", card, {0.5f, 1}, {0, -218}, {800, 90}, "", 32);
   GameObject* answers = Element("Answers", card, {0.5f, 1}, {0, -380}, {700, 212});
   auto* grid = answers->AddComponent<ui::GridLayoutGroup>();
-  grid->cellSize = {340, 96};
+  grid->cellSize = {340, std::max(96.f, layout.Units(layout.grownUp + 0.5f))};
   grid->spacing = {20, 20};
   grid->constraint = ui::GridLayoutGroup::Constraint::FixedColumnCount;
   grid->constraintCount = 2;
@@ -180,8 +196,12 @@ ParentalGatePro* AddParentalGate(GameObject* canvas, ui::Button* grownUpButton, 
   if (!panelBehindTheGate) return gate;
   panelBehindTheGate->AddComponent<PGP_check>();
 
-  ui::Button* again = TextButton("Ask Again Button", panelBehindTheGate, {0.5f, 0}, {0, 44}, {520, 60},
-                                 "Ask the grown-up question again", 24);
+  // At the top of the screen, clear of the banner at the bottom, and big enough for a grown-up's finger.
+  const ScreenLayout layout = ScreenLayout::ForCanvas(canvas);
+  const float height = std::max(60.f, layout.Units(layout.grownUp + 1));
+  ui::Button* again = TextButton("Ask Again Button", panelBehindTheGate, {0.5f, 1},
+                                 {0, -layout.Units(layout.margin) - height / 2}, {520 * height / 60, height},
+                                 "Ask the grown-up question again", 24 * height / 60);
   auto* againText = again->Owner()->GetComponentInChildren<ui::Text>(true);
   againText->color = kGreyInk;
   againText->Owner()->AddComponent<PGP_CheckIcon>()->inactiveColor = kGreyInk;

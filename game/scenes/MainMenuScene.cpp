@@ -2,11 +2,14 @@
 // way to the saved houses, sound settings, the menu music and the loading screen.
 #include "game/scenes/MainMenuScene.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Core.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -24,6 +27,7 @@
 #include "game/scenes/BuildScenery.h"
 #include "game/scenes/GrownUps.h"
 #include "game/scenes/SceneSound.h"
+#include "game/scenes/ScreenLayout.h"
 #include "game/shell/SettingsController.h"
 #include "game/shell/SoundManager.h"
 
@@ -39,6 +43,7 @@ using namespace uikit;
 // middle so that the sun stands clear of the logo.
 constexpr float kCameraSize = 7.f;
 constexpr float kCameraX = -2.5f;
+constexpr float kMeadowHalfWidth = 16.f;
 
 void ButtonSound() {
   if (SoundManager::Instance) SoundManager::Instance->ButtonSound(1.f);
@@ -148,7 +153,11 @@ void BuildMainMenuScene() {
   // The world ---------------------------------------------------------------------
   AddMeadow("Meadow");
   GameObject* cameraObject = GameObject::Create("Main Camera");
-  cameraObject->localPosition = {kCameraX, 0, -10};
+  // On a wide screen the camera comes back towards the middle, so the meadow reaches both edges.
+  const float halfWidth = kCameraSize * static_cast<float>(engine::Screen::width) /
+                          static_cast<float>(std::max(1, engine::Screen::height));
+  const float reach = std::max(0.f, kMeadowHalfWidth - halfWidth);
+  cameraObject->localPosition = {std::clamp(kCameraX, -reach, reach), 0, -10};
   cameraObject->AddComponent<engine::Camera>()->orthographicSize = kCameraSize;
 
   // Sound ---------------------------------------------------------------------------
@@ -175,7 +184,10 @@ void BuildMainMenuScene() {
   play->onClick.AddListener([] { GoTo(kBuildScene); });
 
   // My houses: only once the viewing screen is part of the game.
-  ui::Button* houses = IconButton("Houses Button", canvas, "IconHome", {0.5f, 0.5f}, {250, -90}, 120);
+  const ScreenLayout layout = ScreenLayout::ForCanvas(canvas);
+  const float housesSize = std::max(120.f, layout.Units(layout.target + 3));
+  ui::Button* houses = IconButton("Houses Button", canvas, "IconHome", {0.5f, 0.5f},
+                                  {160 + housesSize / 2 + layout.Units(layout.gap), -90}, housesSize);
   houses->onClick.AddListener([] {
     if (!engine::World::HasScene(kViewingScene)) {
       engine::Log::Info("There are no saved houses to look at yet.");
@@ -185,7 +197,10 @@ void BuildMainMenuScene() {
   });
 
   GameObject* settingsScreen = AddSettingsScreen(canvas, settings);
-  ui::Button* settingsButton = IconButton("Settings Button", canvas, "IconSettings", {1, 1}, {-60, -60}, 80);
+  const float gearSize = std::max(80.f, layout.Units(layout.grownUp + 1));
+  const float gearAt = layout.Units(layout.margin) + gearSize / 2;
+  ui::Button* settingsButton =
+      IconButton("Settings Button", canvas, "IconSettings", {1, 1}, {-gearAt, -gearAt}, gearSize);
   engine::Ref<GameObject> settingsRef(settingsScreen);
   settingsButton->onClick.AddListener([settingsRef] {
     ButtonSound();

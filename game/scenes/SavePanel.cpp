@@ -1,5 +1,7 @@
 #include "game/scenes/SavePanel.h"
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "game/persistence/SaveBuilding.h"
+#include "game/scenes/ScreenLayout.h"
 #include "game/scenes/UiKit.h"
 
 namespace game {
@@ -65,10 +68,17 @@ GameObject* BuildSavePanel(GameObject* canvas, ui::Button* saveButton) {
 
   // The panel: slots in a row, save and close.
   GameObject* savePanel = Veiled("Save Panel", canvas);
-  GameObject* card = Element("Card", savePanel, {0.5f, 0.5f}, {0, 0}, {900, 430});
+  // On every screen the card's buttons are a child's size: the card grows (within the
+  // screen) and, where that is not enough, its buttons grow inside it.
+  const ScreenLayout layout = ScreenLayout::ForCanvas(canvas);
+  const Vector2 cardSize{900, 430};
+  const float scale = layout.CardScale(cardSize, 72, layout.target);
+  const float button = std::max(72.f, layout.Units(layout.target + 0.5f) / scale);
+  GameObject* card = Element("Card", savePanel, {0.5f, 0.5f}, {0, layout.CardShift()}, cardSize);
+  card->localScale = {scale, scale, 1};
   Panel(card, kCream, 34);
   Icon(Element("Heading", card, {0.5f, 1}, {0, -52}, {76, 76}), "IconSave", 0);
-  ui::Button* close = IconButton("Close Button", card, "IconClose", {1, 1}, {-50, -50}, 72);
+  ui::Button* close = IconButton("Close Button", card, "IconClose", {1, 1}, {-14 - button / 2, -14 - button / 2}, button);
 
   GameObject* row = Element("Slots", card, {0.5f, 0.5f}, {0, 6}, {900, kSlotSize.y});
   auto* group = row->AddComponent<ui::ToggleGroup>();
@@ -79,17 +89,22 @@ GameObject* BuildSavePanel(GameObject* canvas, ui::Button* saveButton) {
     const float x = (static_cast<float>(i) - (count - 1) / 2.f) * (kSlotSize.x + kSlotGap);
     slots.push_back(SlotToggle(kSaveSlotNames[i], static_cast<int>(i) + 1, row, x, group));
   }
-  ui::Button* confirm = IconButton("Save Confirm", card, "IconOk", {0.5f, 0}, {0, 64}, 88);
+  ui::Button* confirm = IconButton("Save Confirm", card, "IconOk", {0.5f, 0}, {0, 20 + std::max(88.f, button) / 2},
+                                   std::max(88.f, button));
 
   // The message card: the empty-building note or the overwrite question.
   GameObject* info = Veiled("Info", savePanel);
-  GameObject* infoCard = Element("Card", info, {0.5f, 0.5f}, {0, 0}, {640, 320});
+  GameObject* infoCard = Element("Card", info, {0.5f, 0.5f}, {0, layout.CardShift()}, {640, 320});
+  const float infoScale = layout.CardScale({640, 320}, 84, layout.target);
+  infoCard->localScale = {infoScale, infoScale, 1};
+  const float answer = std::max(84.f, layout.Units(layout.target + 0.5f) / infoScale);
   Panel(infoCard, kCream, 30);
   GameObject* textArea = Element("Message", infoCard, {0.5f, 1}, {0, -30}, {560, 170}, {0.5f, 1});
   ui::Text* infoText = Label("Text", textArea, "", 30);
   infoText->wrap = true;
-  ui::Button* overwrite = IconButton("Overwrite Button", infoCard, "IconOk", {0.5f, 0}, {-70, 62}, 84);
-  ui::Button* cancel = IconButton("Cancel Button", infoCard, "IconClose", {0.5f, 0}, {70, 62}, 84);
+  const float apart = answer / 2 + layout.Units(2 * layout.gap) / infoScale;
+  ui::Button* overwrite = IconButton("Overwrite Button", infoCard, "IconOk", {0.5f, 0}, {-apart, 20 + answer / 2}, answer);
+  ui::Button* cancel = IconButton("Cancel Button", infoCard, "IconClose", {0.5f, 0}, {apart, 20 + answer / 2}, answer);
   info->SetActive(false);
   savePanel->SetActive(false);
 

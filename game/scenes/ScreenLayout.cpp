@@ -1,5 +1,6 @@
 #include "game/scenes/ScreenLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -36,6 +37,16 @@ float ScreenLayout::LowestMm(float leftMm, float rightMm) const {
   const bool overBanner = rightMm > banner.x && leftMm < banner.XMax();
   return overBanner ? banner.YMax() + gap : kBottomKeepClearMm + 1.f;
 }
+
+float ScreenLayout::CardScale(engine::Vector2 size, float smallest, float minMm) const {
+  const float roomWidth = Units(widthMm - 2 * margin);
+  const float roomHeight = Units(heightMm - margin - BannerMm().YMax() - gap);
+  const float fit = std::min(roomWidth / std::max(1.f, size.x), roomHeight / std::max(1.f, size.y));
+  const float needed = std::max(1.f, Units(minMm) / std::max(1.f, smallest));
+  return std::min(needed, fit);
+}
+
+float ScreenLayout::CardShift() const { return Units(BannerMm().YMax() + gap - margin) / 2; }
 
 ScreenLayout ScreenLayout::ForCanvas(const engine::GameObject* canvas) {
   return ForCanvas(canvas ? canvas->GetComponent<engine::Canvas>() : nullptr);

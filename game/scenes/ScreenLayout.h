@@ -55,6 +55,14 @@ struct ScreenLayout {
   /// above the banner where it lies over the banner, above the bottom strip elsewhere.
   float LowestMm(float leftMm, float rightMm) const;
 
+  /// The scale for a card designed `size` canvas units large whose smallest control is
+  /// `smallest` units: large enough to make that control `minMm`, but never so large
+  /// that the card leaves the room between the banner's strip and the top margin
+  /// (a card larger than the room shrinks to fit it).
+  float CardScale(engine::Vector2 size, float smallest, float minMm) const;
+  /// The vertical shift (canvas units) that centres a card in that room.
+  float CardShift() const;
+
   /// The layout of the current screen for elements under `canvas` (a root canvas);
   /// without one, for a canvas with the default reference resolution.
   static ScreenLayout ForCanvas(const engine::Canvas* canvas = nullptr);

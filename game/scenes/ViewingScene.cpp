@@ -3,6 +3,8 @@
 // cover, the empty-slot note, the watermark, the photo flash, sound and ads.
 #include "game/scenes/ViewingScene.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "engine/render/Camera.h"
@@ -19,6 +21,7 @@
 #include "game/scenes/BuildScenery.h"
 #include "game/scenes/SavePanel.h"
 #include "game/scenes/SceneSound.h"
+#include "game/scenes/ScreenLayout.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/AdmobManager.h"
 #include "game/shell/MediaManager.h"
@@ -111,7 +114,11 @@ void BuildViewingScene() {
   GameObject* mainCanvas = NewCanvas("Slot Canvas", 0);
   GameObject* slotList = Fill("Slot List", mainCanvas);
   auto* canvasMain = slotList->AddComponent<engine::CanvasGroup>();
-  GameObject* card = Element("Card", slotList, {0.5f, 0.5f}, {0, -10}, {1200, 420});
+  // The card of four slots fits every screen from 4:3 to 20:9, its slots a child's size.
+  const ScreenLayout layout = ScreenLayout::ForCanvas(mainCanvas);
+  const float cardScale = layout.CardScale({1200, 420}, kSlotSize.y, layout.target);
+  GameObject* card = Element("Card", slotList, {0.5f, 0.5f}, {0, layout.CardShift()}, {1200, 420});
+  card->localScale = {cardScale, cardScale, 1};
   Panel(card, kCream, 40);
   Icon(Element("Heading", card, {0.5f, 1}, {0, -58}, {84, 84}), "IconHome", 0);
   GameObject* row = Element("Slots", card, {0.5f, 0.5f}, {0, -20}, {1200, kSlotSize.y});
@@ -121,7 +128,9 @@ void BuildViewingScene() {
     const float x = (static_cast<float>(i) - (count - 1) / 2.f) * (kSlotSize.x + kSlotGap);
     slots.push_back(SlotButton(kSaveSlotNames[i], static_cast<int>(i) + 1, row, x));
   }
-  ui::Button* back = IconButton("Back Button", slotList, "IconBack", {0, 1}, {64, -64}, 84);
+  const float corner = std::max(84.f, layout.Units(layout.target + 0.5f));
+  const float cornerAt = layout.Units(layout.margin) + corner / 2;
+  ui::Button* back = IconButton("Back Button", slotList, "IconBack", {0, 1}, {cornerAt, -cornerAt}, corner);
 
   // The viewing canvas: photo and back ---------------------------------------------
   GameObject* shareCanvas = NewCanvas("View Canvas", 1);
@@ -130,8 +139,13 @@ void BuildViewingScene() {
   canvasShare->alpha = 0;
   canvasShare->interactable = false;
   canvasShare->blocksRaycasts = false;
-  ui::Button* close = IconButton("Close View Button", controls, "IconBack", {0, 1}, {64, -64}, 84);
-  ui::Button* photo = IconButton("Share Button", controls, "IconShare", {1, 0}, {-76, 76}, 112);
+  ui::Button* close = IconButton("Close View Button", controls, "IconBack", {0, 1}, {cornerAt, -cornerAt}, corner);
+  // The photo button sits above the banner's strip, at the right.
+  const float photoSize = std::max(112.f, layout.Units(layout.target + 2));
+  const float photoX = layout.widthMm - layout.margin - photoSize / layout.unitsPerMm;
+  const float photoBottom = layout.Units(layout.LowestMm(photoX, layout.widthMm - layout.margin));
+  ui::Button* photo = IconButton("Share Button", controls, "IconShare", {1, 0},
+                                 {-layout.Units(layout.margin) - photoSize / 2, photoBottom + photoSize / 2}, photoSize);
 
   // The watermark stays out of the controls, so the photo carries it.
   GameObject* markCanvas = NewCanvas("Watermark Canvas", 2);

@@ -92,7 +92,7 @@ TEST(BuildScene, FirstPlayOffersTheTutorialBaseAndLocksTheWallPanelAfterOnePick)
   EXPECT_EQ((*part)["tag"], "Wall");
   // The wall arrives in view beside the open panel.
   const auto at = (*part)["position"].get<std::vector<float>>();
-  EXPECT_NEAR(at[0], -3.365f, 1e-3f);
+  EXPECT_NEAR(at[0], -3.9f, 1e-3f);
   EXPECT_NEAR(at[1], -2.6f, 1e-3f);
   EXPECT_EQ(at[2], -2.f);
   EXPECT_EQ((*part)["sprite"]["sortingOrder"], 0);

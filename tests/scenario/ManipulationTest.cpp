@@ -51,14 +51,14 @@ void ExpectAt(const json* o, float x, float y, float tolerance = 1e-3f) {
 }  // namespace
 
 TEST(Manipulation, WallsAndRoofsSnapOntoTheirAnchorsAndGardenNeverDoes) {
-  // On this screen walls arrive at (-3.365,-2.6), roofs at (-2.915,1.683) and daisies at
-  // (5.1,-4.3), in view beside the open panel; the bungalow's wall anchor is at (0,-2.6),
+  // On this screen walls arrive at (-3.9,-2.6), roofs at (-3.45,1.5) and daisies at
+  // (5.5,-4.3), in view beside the open panel; the bungalow's wall anchor is at (0,-2.6),
   // its roof anchor at (0,-0.12).
   auto run = Play(kOpen + Pick("Base", "Bungalow Base") + Pick("Wall", kWall) + Pick("Roof", kRoof) +
                       Pick("Garden", "Flowers_Daisy") +
-                      Carry(-3.365f, -1.6f, 3.365f, 0) +          // onto the wall anchor
-                      Carry(-2.915f, 2.183f, 5.815f, -1.803f) +   // 2.9 right of the roof anchor
-                      Carry(5.1f, -3.6f, -5.1f, 4.18f) +          // a daisy right on the roof anchor
+                      Carry(-3.9f, -1.6f, 3.9f, 0) +          // onto the wall anchor
+                      Carry(-3.45f, 2.f, 6.35f, -1.62f) +         // 2.9 right of the roof anchor
+                      Carry(5.5f, -3.6f, -5.5f, 4.18f) +          // a daisy right on the roof anchor
                       "dump dump.json\n",
                   kTutorialDone);
   ASSERT_EQ(run.status, 0) << run.output;
@@ -81,7 +81,7 @@ TEST(Manipulation, WallsAndRoofsSnapOntoTheirAnchorsAndGardenNeverDoes) {
 TEST(Manipulation, ARoofJustOutOfReachOrOfAnotherStyleStaysWhereItIsDropped) {
   // Picked before the barn so the style filter still offers it.
   auto near = Play(kOpen + Pick("Base", "Bungalow Base") + Pick("Roof", kRoof) +
-                       Carry(-2.915f, 2.183f, 5.965f, -1.803f) + "dump dump.json\n",
+                       Carry(-3.45f, 2.f, 6.5f, -1.62f) + "dump dump.json\n",
                    kTutorialDone);
   ASSERT_EQ(near.status, 0) << near.output;
   auto nearDump = near.Dump();
@@ -89,7 +89,7 @@ TEST(Manipulation, ARoofJustOutOfReachOrOfAnotherStyleStaysWhereItIsDropped) {
   ExpectAt(Part(nearDump, kRoof), 3.05f, -0.12f, 0.01f);
 
   auto barn = Play(kOpen + Pick("Roof", kRoof) + Pick("Base", "Barn Base") +
-                       Carry(-2.915f, 2.183f, 3.415f, -1.383f) + "dump dump.json\n",
+                       Carry(-3.45f, 2.f, 3.95f, -1.2f) + "dump dump.json\n",
                    kTutorialDone);
   ASSERT_EQ(barn.status, 0) << barn.output;
   auto barnDump = barn.Dump();
@@ -99,24 +99,24 @@ TEST(Manipulation, ARoofJustOutOfReachOrOfAnotherStyleStaysWhereItIsDropped) {
 
 TEST(Manipulation, OnlyAMovingFingerCarriesAPartAndUiDropsIt) {
   auto run = Play(kOpen + Pick("Wall", kWall) +
-                      "tap world:-3.365,-1.6\nframes 2\ndump tapped.json\n"
+                      "tap world:-3.9,-1.6\nframes 2\ndump tapped.json\n"
                       // From empty sky onto the wall, then 2 units further right.
-                      "touch down 0 world:-1.365,3\n"
-                      "touch move 0 world:-2.365,-1\n"
-                      "touch move 0 world:-0.365,-1\n"
-                      "touch up 0 world:-0.365,-1\nframes 2\ndump slid.json\n"
+                      "touch down 0 world:-1.9,3\n"
+                      "touch move 0 world:-2.9,-1\n"
+                      "touch move 0 world:-0.9,-1\n"
+                      "touch up 0 world:-0.9,-1\nframes 2\ndump slid.json\n"
                       // Carried, then the finger slides onto the panel: dropped where it was.
-                      "touch down 0 world:-1.365,-1\n"
-                      "touch move 0 world:-1.865,-1\n"
-                      "touch move 0 world:-2.365,-1\n"
+                      "touch down 0 world:-1.9,-1\n"
+                      "touch move 0 world:-2.4,-1\n"
+                      "touch move 0 world:-2.9,-1\n"
                       "touch move 0 ui:\"Grid/" + kWall + "\"\n"
                       "touch up 0 ui:\"Grid/" + kWall + "\"\nframes 2\ndump dropped.json\n",
                   kTutorialDone);
   ASSERT_EQ(run.status, 0) << run.output;
-  ExpectAt(Part(run.Dump("tapped.json"), kWall), -3.365f, -2.6f);
-  ExpectAt(Part(run.Dump("slid.json"), kWall), -1.365f, -2.6f, 0.01f);
-  // Taken at -1.865 (its first movement), carried to -2.365, then the finger reached the panel.
-  ExpectAt(Part(run.Dump("dropped.json"), kWall), -1.865f, -2.6f, 0.01f);
+  ExpectAt(Part(run.Dump("tapped.json"), kWall), -3.9f, -2.6f);
+  ExpectAt(Part(run.Dump("slid.json"), kWall), -1.9f, -2.6f, 0.01f);
+  // Taken at -2.4 (its first movement), carried to -2.9, then the finger reached the panel.
+  ExpectAt(Part(run.Dump("dropped.json"), kWall), -2.4f, -2.6f, 0.01f);
 }
 
 TEST(Manipulation, ADoubleTapPaintsThePartAndItsColouredChildOverOneSecond) {
@@ -160,7 +160,7 @@ TEST(Manipulation, GardenToolsWorkOnceTheTutorialIsDone) {
   for (int i = 0; i < 24; ++i) presses += "click \"Turn Left\"\nframes 8\n";
   presses += "dump turned.json\n";
   const std::string select = kOpen + Pick("Garden", "Tree_Round") + "click \"Build Toggle\"\nwait 1\n" +
-                             "tap world:5.1,-2\ndump touched.json\nwait 0.3\ndump selected.json\n";
+                             "tap world:5.5,-2\ndump touched.json\nwait 0.3\ndump selected.json\n";
   auto run = Play(select + presses, kTutorialDone);
   ASSERT_EQ(run.status, 0) << run.output;
 
@@ -189,7 +189,7 @@ TEST(Manipulation, TheEraserTakesWhatASingleTapTouches) {
                       // A slide from the sky onto the door erases nothing.
                       "touch down 0 world:5.5,3\ntouch move 0 world:5.5,0\ntouch move 0 world:5.5,-1.6\n"
                       "touch up 0 world:5.5,-1.6\nframes 2\ndump slid.json\n"
-                      "tap world:-3.365,-1.6\nframes 2\ndump erased.json\n"
+                      "tap world:-3.9,-1.6\nframes 2\ndump erased.json\n"
                       "click \"Build Toggle\"\nwait 0.6\ndump reopened.json\n",
                   kTutorialDone);
   ASSERT_EQ(run.status, 0) << run.output;
@@ -201,4 +201,30 @@ TEST(Manipulation, TheEraserTakesWhatASingleTapTouches) {
   for (auto& a : erased["audio"]) eraseSounds += a["clip"] == "Sounds/Erase";
   EXPECT_EQ(eraseSounds, 1u);
   EXPECT_EQ((*ObjectsEndingWith(run.Dump("reopened.json"), "Erase Toggle")[0])["ui"]["isOn"], false);
+}
+
+TEST(Manipulation, ACarryAcrossTheGardenToolsGoesOnAndATapOnTheSkyPutsThemAway) {
+  // The daisy is selected, so its tools are up; the finger then takes it along the lawn
+  // and lifts in the middle of the tools.
+  auto run = Play(kOpen + Pick("Garden", "Flowers_Daisy") + "click \"Build Toggle\"\nwait 1\n" +
+                      "tap world:5.5,-3.6\nwait 0.3\n"
+                      "touch down 0 world:5.5,-3.6\ntouch move 0 world:5.51,-3.6\n"
+                      "touch move 0 world:3,-3.6\ntouch move 0 ui:\"Garden Tools\"\n"
+                      "touch move 0 ui:\"Garden Tools\"\ndump carried.json\n"
+                      "touch up 0 ui:\"Garden Tools\"\nframes 2\ndump dropped.json\n"
+                      "tap world:0,5\nframes 2\ndump sky.json\n",
+                  kTutorialDone);
+  ASSERT_EQ(run.status, 0) << run.output;
+  auto dropped = run.Dump("dropped.json");
+  const json* tools = ObjectsEndingWith(dropped, "Garden Tools")[0];
+  EXPECT_EQ((*tools)["activeInHierarchy"], true);
+  const auto& bar = (*tools)["ui"]["screenRect"];
+  const auto& daisy = (*Part(dropped, "Flowers_Daisy"))["sprite"]["screenRect"];
+  const float barMiddle = bar["x"].get<float>() + bar["width"].get<float>() / 2;
+  const float daisyMiddle = daisy["x"].get<float>() + daisy["width"].get<float>() / 2;
+  EXPECT_NEAR(daisyMiddle, barMiddle, bar["width"].get<float>() / 8) << "the carry went on over the tools";
+
+  auto sky = run.Dump("sky.json");
+  EXPECT_EQ((*ObjectsEndingWith(sky, "Garden Tools")[0])["activeInHierarchy"], false);
+  EXPECT_EQ((*Part(sky, "Flowers_Daisy"))["sprite"]["material"], "Default");
 }

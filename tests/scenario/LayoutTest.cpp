@@ -1,0 +1,256 @@
+// Every screen and panel at phone, tablet, 16:9, 20:9 and upright sizes, measured from the
+// dump in millimetres: what a child taps is big enough, far enough apart, on the
+// screen, above the bottom strip and the banner, and not covered; every new part
+// arrives in view beside the open panel.
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "ScenarioRunner.h"
+
+using nlohmann::json;
+using scenario::Play;
+
+namespace {
+
+struct Screen {
+  const char* name;
+  int width, height, dpi;
+  bool phone;
+  /// Upright screens are checked on the build screen only (there the zoom once covered the
+  /// last row of the panel); they keep a narrow strip beside the open panel.
+  bool landscape = true;
+};
+
+constexpr Screen kScreens[] = {
+    {"phone", 2400, 1080, 400, true},
+    {"tablet", 2048, 1536, 264, false},
+    {"wide16x9", 1920, 1080, 160, false},
+    {"phone20x9", 1600, 720, 240, true},
+    {"upright", 768, 1024, 160, false, false},
+};
+
+struct Box {
+  float x = 0, y = 0, w = 0, h = 0;
+  float Right() const { return x + w; }
+  float Bottom() const { return y + h; }
+  bool Contains(float px, float py) const { return px >= x && px <= Right() && py >= y && py <= Bottom(); }
+  bool Overlaps(const Box& o) const { return x < o.Right() && o.x < Right() && y < o.Bottom() && o.y < Bottom(); }
+  /// The distance between two boxes that do not overlap (0 when they touch or overlap).
+  float Gap(const Box& o) const {
+    const float dx = std::max({0.f, o.x - Right(), x - o.Right()});
+    const float dy = std::max({0.f, o.y - Bottom(), y - o.Bottom()});
+    return std::max(dx, dy);
+  }
+};
+
+Box BoxOf(const json& r) { return {r["x"].get<float>(), r["y"].get<float>(), r["width"].get<float>(), r["height"].get<float>()}; }
+
+struct Target {
+  std::string path;
+  Box box;
+};
+
+/// One dump seen as a screen: its size, density and the elements a finger can use.
+class View {
+ public:
+  explicit View(const json& dump) : dump_(dump) {
+    width_ = dump["screen"]["width"].get<float>();
+    height_ = dump["screen"]["height"].get<float>();
+    pxPerMm_ = dump["screen"]["dpi"].get<float>() / 25.4f;
+    for (auto& o : dump["objects"]) byPath_[o["path"]] = &o;
+  }
+
+  float Mm(float px) const { return px / pxPerMm_; }
+  float Px(float mm) const { return mm * pxPerMm_; }
+  float Width() const { return width_; }
+  float Height() const { return height_; }
+  /// The banner: 320 x 50 density-independent pixels, centred at the bottom.
+  Box Banner() const {
+    const float w = Px(320.f / 160.f * 25.4f), h = Px(50.f / 160.f * 25.4f);
+    return {(width_ - w) / 2, height_ - h, w, h};
+  }
+
+  const json* Find(const std::string& path) const {
+    auto it = byPath_.find(path);
+    return it == byPath_.end() ? nullptr : it->second;
+  }
+  /// The one object whose path ends with "/" + suffix.
+  const json* Ending(const std::string& suffix) const {
+    auto found = scenario::ObjectsEndingWith(dump_, suffix);
+    return found.size() == 1 ? found[0] : nullptr;
+  }
+
+  /// Buttons, toggles and sliders that are shown, usable and not scrolled out of a
+  /// masked well, under `root` (a path prefix).
+  std::vector<Target> Targets(const std::string& root) const {
+    std::vector<Target> out;
+    for (auto& o : dump_["objects"]) {
+      const std::string path = o["path"];
+      if (!path.starts_with(root) || o["activeInHierarchy"] != true || !o.contains("ui")) continue;
+      const auto& types = o["components"];
+      const bool control = std::any_of(types.begin(), types.end(), [](const json& t) {
+        return t == "Button" || t == "Toggle" || t == "Slider";
+      });
+      if (!control || o["ui"].value("interactable", true) != true || Faded(path)) continue;
+      const Box box = BoxOf(o["ui"]["screenRect"]);
+      if (ScrolledOut(path, box)) continue;
+      out.push_back({path, box});
+    }
+    return out;
+  }
+
+  /// The element that catches a touch at a point: one canvas draws in hierarchy
+  /// order, so the last one there is on top.
+  std::string TopAt(float x, float y) const {
+    std::string top;
+    for (auto& o : dump_["objects"]) {
+      if (o["activeInHierarchy"] != true || !o.contains("ui") || o["ui"].value("raycastTarget", false) != true) continue;
+      const std::string path = o["path"];
+      if (!Faded(path) && BoxOf(o["ui"]["screenRect"]).Contains(x, y)) top = path;
+    }
+    return top;
+  }
+
+ private:
+  // Under a canvas group that lets touches through or is see-through.
+  bool Faded(const std::string& path) const {
+    for (size_t cut = path.find('/'); ; cut = path.find('/', cut + 1)) {
+      const json* o = Find(cut == std::string::npos ? path : path.substr(0, cut));
+      if (o && o->contains("ui") && (*o)["ui"].contains("blocksInput") &&
+          ((*o)["ui"]["blocksInput"] == false || (*o)["ui"]["alpha"].get<float>() < 0.05f))
+        return true;
+      if (cut == std::string::npos) return false;
+    }
+  }
+  bool ScrolledOut(const std::string& path, const Box& box) const {
+    for (size_t cut = path.find('/'); cut != std::string::npos; cut = path.find('/', cut + 1)) {
+      const json* o = Find(path.substr(0, cut));
+      if (!o) continue;
+      const auto& types = (*o)["components"];
+      if (std::find(types.begin(), types.end(), "Mask") == types.end()) continue;
+      const Box well = BoxOf((*o)["ui"]["screenRect"]);
+      if (box.x < well.x - 1 || box.y < well.y - 1 || box.Right() > well.Right() + 1 || box.Bottom() > well.Bottom() + 1)
+        return true;
+    }
+    return false;
+  }
+  const json& dump_;
+  std::map<std::string, const json*> byPath_;
+  float width_ = 0, height_ = 0, pxPerMm_ = 1;
+};
+
+/// Checks the child's targets under `root`; grown-up ones (under any of `grownUp`) may be smaller.
+void ExpectFitForSmallHands(const View& v, const std::string& state, const std::string& root, float childMm,
+                            const std::vector<std::string>& grownUp = {}, const std::string& away = "") {
+  SCOPED_TRACE(state);
+  auto targets = v.Targets(root);
+  // What is put away (the closed panel behind the rail) is not there to tap.
+  if (!away.empty())
+    std::erase_if(targets, [&](const Target& t) { return t.path.find(away) != std::string::npos; });
+  EXPECT_FALSE(targets.empty()) << "nothing to tap under " << root;
+  const Box banner = v.Banner();
+  for (const Target& t : targets) {
+    const bool adult = std::any_of(grownUp.begin(), grownUp.end(),
+                                   [&](const std::string& g) { return t.path.find(g) != std::string::npos; });
+    const float least = adult ? 9.f : childMm;
+    EXPECT_GE(v.Mm(std::min(t.box.w, t.box.h)) + 0.05f, least) << t.path << " is too small";
+    EXPECT_GE(t.box.x, -0.5f) << t.path << " leaves the screen";
+    EXPECT_GE(t.box.y, -0.5f) << t.path << " leaves the screen";
+    EXPECT_LE(t.box.Right(), v.Width() + 0.5f) << t.path << " leaves the screen";
+    EXPECT_GE(v.Mm(v.Height() - t.box.Bottom()), 5.f) << t.path << " reaches into the bottom 5 mm";
+    EXPECT_FALSE(t.box.Overlaps(banner)) << t.path << " lies under the banner";
+    const float cx = t.box.x + t.box.w / 2, cy = t.box.y + t.box.h / 2;
+    const std::string top = v.TopAt(cx, cy);
+    EXPECT_TRUE(top == t.path || top.starts_with(t.path + "/")) << t.path << " is covered by " << top;
+  }
+  for (size_t i = 0; i < targets.size(); ++i)
+    for (size_t j = i + 1; j < targets.size(); ++j) {
+      const Target &a = targets[i], &b = targets[j];
+      if (b.path.starts_with(a.path + "/") || a.path.starts_with(b.path + "/")) continue;
+      EXPECT_FALSE(a.box.Overlaps(b.box)) << a.path << " overlaps " << b.path;
+      EXPECT_GE(v.Mm(a.box.Gap(b.box)) + 0.05f, 2.f) << a.path << " is too close to " << b.path;
+    }
+}
+
+const char* kPicks[][2] = {
+    {"Foundation", "Bungalow_Sidings_Cobblestone"}, {"Wall", "Bungalow_Brick_Zorvanta_20221003"},
+    {"Roof", "Bungalow_Roof_Tiles"},                 {"Door", "Door_Arched_Wood_1"},
+    {"Window", "Window_Shutters_1"},                 {"Garden", "Tree_Round"},
+};
+
+std::string WalkScript() {
+  std::string s =
+      "frames 5\ndump menu.json\n"
+      "click \"Play Button\"\nwait 2\ndump closed.json\n"
+      "click \"Build Toggle\"\nwait 0.8\ndump base.json\n"
+      "click \"Grid/Bungalow Base\"\nwait 0.4\n";
+  for (auto& pick : kPicks)
+    s += std::string("click \"") + pick[0] + " Toggle\"\nframes 2\nclick \"Grid/" + pick[1] + "\"\nwait 0.4\ndump " +
+         pick[0] + ".json\n";
+  s += "click \"Colour Toggle\"\nwait 0.8\ndump colour.json\n"
+       "click \"Colour Toggle\"\nwait 0.6\n"
+       "click \"Settings Button\"\nwait 0.4\ndump settings.json\n"
+       "click \"Settings/Card/Close Button\"\nframes 2\n"
+       "click \"Save Button\"\nwait 0.4\ndump save.json\n"
+       "click \"Save Panel/Card/Close Button\"\nframes 2\n"
+       "click \"Hide Toggle\"\nwait 0.5\ndump picture.json\n";
+  return s;
+}
+
+}  // namespace
+
+TEST(Layout, EveryScreenFitsSmallHandsAtPhoneTabletAndWideSizes) {
+  for (const Screen& screen : kScreens) {
+    SCOPED_TRACE(screen.name);
+    auto run = Play(WalkScript(),
+                    {"--scene", "MainMenu", "--screen", std::to_string(screen.width) + "x" + std::to_string(screen.height),
+                     "--dpi", std::to_string(screen.dpi), "--pref", "tutorial=1", "--pref", "parentalGateAgree=1"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const float child = screen.phone ? 12.f : 15.f;
+
+    if (screen.landscape)
+      ExpectFitForSmallHands(View(run.Dump("menu.json")), "main menu", "Interface/", child, {"Settings Button"});
+    ExpectFitForSmallHands(View(run.Dump("closed.json")), "closed", "Interface/Main UI", child, {"Settings Button"},
+                           "/Panel Dock/");
+    for (const char* state : {"base", "colour"})
+      ExpectFitForSmallHands(View(run.Dump(std::string(state) + ".json")), state, "Interface/Main UI", child,
+                             {"Settings Button"});
+    if (screen.landscape) {
+      ExpectFitForSmallHands(View(run.Dump("settings.json")), "settings", "Interface/Settings", child, {"Settings"});
+      ExpectFitForSmallHands(View(run.Dump("save.json")), "save panel", "Interface/Save Panel", child);
+    }
+
+    // Each new part arrives whole on the screen, right of the open panel and clear of the zoom.
+    for (auto& pick : kPicks) {
+      if (!screen.landscape) break;
+      SCOPED_TRACE(pick[0]);
+      const json dump = run.Dump(std::string(pick[0]) + ".json");
+      const View v(dump);
+      const json* panel = v.Ending("Build Panel");
+      const json* zoom = v.Ending("Zoom");
+      ASSERT_TRUE(panel && zoom);
+      const Box open = BoxOf((*panel)["ui"]["screenRect"]);
+      const json* part = nullptr;
+      for (auto& o : dump["objects"])
+        if (o["name"] == pick[1] && std::string(o["path"]).starts_with("Building/")) part = &o;
+      ASSERT_NE(part, nullptr);
+      const Box seen = BoxOf((*part)["sprite"]["screenRect"]);
+      EXPECT_GE(seen.x, open.Right() - 1) << "under the panel";
+      EXPECT_LE(seen.Right(), v.Width() + 1);
+      EXPECT_GE(seen.y, -1.f);
+      EXPECT_LE(seen.Bottom(), v.Height() + 1);
+      EXPECT_FALSE(seen.Overlaps(BoxOf((*zoom)["ui"]["screenRect"]))) << "under the zoom";
+    }
+
+    // Picture mode: only the hide toggle is left, and no banner.
+    const json picture = run.Dump("picture.json");
+    std::string lastBanner;
+    for (auto& s : picture["services"])
+      if (s["details"] == "banner shown" || s["details"] == "banner hidden") lastBanner = s["details"];
+    EXPECT_EQ(lastBanner, "banner hidden");
+    const auto left = View(picture).Targets("Interface/");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].path, "Interface/Hide Toggle");
+  }
+}
