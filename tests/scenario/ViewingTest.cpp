@@ -51,13 +51,14 @@ TEST(Viewing, APaintedPartComesBackPaintedWithTheChildThatTookThePaint) {
       "click \"Door Toggle\"\nframes 2\nclick \"Grid/Door_Candy_1\"\nwait 0.4\n"
       "click \"Window Toggle\"\nframes 2\nclick \"Grid/Window_FlowerBox_1\"\nwait 0.4\n"
       "click \"Colour Toggle\"\nwait 0.6\nclick \"Swatch 2\"\nframes 1\n"
-      "doubletap world:5.5,-1.6\nwait 0.3\ndoubletap world:5.5,1.6\nwait 1.2\n"
+      // Where parts arrive depends on the screen: the taps find them by name.
+      "doubletap obj:Building/Door_Candy_1\nwait 0.3\ndoubletap obj:Building/Window_FlowerBox_1\nwait 1.2\n"
       "click \"Colour Toggle\"\nwait 0.6\n"
       "dump painted.json\n"
       "click \"Save Button\"\nwait 0.3\nclick Slot3\nframes 2\nclick \"Save Confirm\"\nwait 3.5\n",
-      {"--pref", "tutorial=1", "--screen", "640x360"});
+      {"--pref", "tutorial=1", "--screen", "1280x720"});
   ASSERT_EQ(build.status, 0) << build.output;
-  auto view = Play("frames 3\nclick Slot3\nwait 7\ndump shown.json\n", {"--scene", "Viewing", "--screen", "640x360"}, build.dir);
+  auto view = Play("frames 3\nclick Slot3\nwait 7\ndump shown.json\n", {"--scene", "Viewing", "--screen", "1280x720"}, build.dir);
   ASSERT_EQ(view.status, 0) << view.output;
 
   auto colourOf = [](const json& dump, const std::string& path) {
