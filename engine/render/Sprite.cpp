@@ -38,11 +38,12 @@ bool ReadPoint(const json& j, Vector2& out) {
   return std::isfinite(out.x) && std::isfinite(out.y);
 }
 
-/// Reads the sidecar's fields into the sprite; a bad field is logged and left at its default.
-void ReadSidecar(Sprite& sprite, const json& doc, const std::string& context) {
+/// Reads the sidecar's fields into the sprite; a bad field is logged and left at its
+/// default. True when the sidecar says the sprite has a paint layer.
+bool ReadSidecar(Sprite& sprite, const json& doc, const std::string& context) {
   if (!doc.is_object()) {
     Log::Error(context + " is not an object; the sprite keeps its defaults.");
-    return;
+    return false;
   }
   if (auto it = doc.find("pixelsPerUnit"); it != doc.end()) {
     if (it->is_number() && it->get<float>() > 0 && std::isfinite(it->get<float>()))
@@ -82,6 +83,11 @@ void ReadSidecar(Sprite& sprite, const json& doc, const std::string& context) {
     else
       Log::Error(context + ": \"physicsShape\" should be a list of paths of [x, y] points; it is traced instead.");
   }
+  if (auto it = doc.find("paint"); it != doc.end()) {
+    if (it->is_boolean()) return it->get<bool>();
+    Log::Error(context + ": \"paint\" should be true or false.");
+  }
+  return false;
 }
 
 /// A soft halo: full strength near the opaque edge, fading out to `pad` pixels away.
@@ -159,7 +165,8 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view path) {
         if (auto sidecar = Resources::Resolve(path, ".sprite.json"); sidecar && FileAccess::Exists(*sidecar)) {
           auto text = FileAccess::ReadAllText(*sidecar);
           auto doc = text ? ParseUntrustedJson(*text, *sidecar) : std::nullopt;
-          if (doc) ReadSidecar(*sprite, *doc, *sidecar);
+          // The paint layer sits beside the picture under the sprite's own name, so it stays in its folder.
+          if (doc && ReadSidecar(*sprite, *doc, *sidecar)) sprite->paintPath_ = std::string(path) + ".paint";
         }
       }
     }
@@ -337,6 +344,33 @@ const Texture* Sprite::GetOutlineTexture(RenderDevice& device) const {
     outlineDevice_ = device.Serial();
   }
   return outlineTexture_.get();
+}
+
+const Sprite* Sprite::PaintLayer() const {
+  if (!paintLooked_ && !paint_ && !paintPath_.empty()) {
+    paintLooked_ = true;
+    std::shared_ptr<Sprite> layer = Load(paintPath_);
+    if (layer && (layer->Width() != width_ || layer->Height() != height_))
+      Log::Error("The paint layer of \"" + path + "\" is not the size of its picture; the part is tinted instead.");
+    else
+      paint_ = std::move(layer);
+  }
+  return paint_.get();
+}
+
+void Sprite::SetPaintLayer(std::shared_ptr<Sprite> layer) {
+  if (!layer || layer->Width() != width_ || layer->Height() != height_) {
+    Log::Error("A paint layer must be the size of its picture; \"" + name + "\" keeps none.");
+    return;
+  }
+  paint_ = std::move(layer);
+}
+
+float Sprite::PaintStrength(Color tint) {
+  // Every palette colour is at least this far from white in its weakest channel.
+  constexpr float kFullAt = 0.1f;
+  const float away = 1.f - std::min({tint.r, tint.g, tint.b});
+  return Clamp01(away / kFullAt);
 }
 
 Vector2 Sprite::OutlineMin() const {

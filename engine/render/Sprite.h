@@ -2,12 +2,17 @@
 // unit, its pivot, and the outline shapes that colliders take from it.
 //
 // Sprites load by "Folder/Name" (Name.png plus an optional Name.sprite.json:
-// {"pixelsPerUnit": 200, "pivot": [0.5, 0], "physicsShape": [[[x, y], ...], ...]})
-// and are kept once loaded. Loading reads only the picture's size; its pixels
+// {"pixelsPerUnit": 200, "pivot": [0.5, 0], "physicsShape": [[[x, y], ...], ...],
+//  "paint": true}) and are kept once loaded. Loading reads only the picture's size; its pixels
 // are decoded when first needed (drawing, tracing a shape) and let go of again
 // at the end of the frame, since the device keeps what it draws from. Textures
 // are made at (or near) the size the picture is drawn at, so drawing copies
 // pixels instead of stretching a large picture down every frame.
+//
+// A sprite with "paint" has a paint layer beside it (Name.paint.png, the picture's
+// size, grey with alpha): its paintable surfaces, light where the picture is light.
+// A tint then shows as that colour on those surfaces, laid over the picture, instead
+// of being multiplied into every pixel; white still shows the picture as drawn.
 #pragma once
 
 #include <functional>
@@ -100,6 +105,18 @@ class Sprite {
   /// The outline halo as an RGBA picture (white, alpha is the halo).
   const Image& OutlineImage() const;
 
+  /// Whether the sprite has a paint layer (named by its sidecar, or set in code).
+  bool HasPaintLayer() const { return !paintPath_.empty() || paint_; }
+  /// The paint layer, a picture of its own (decoded and copied at size like any
+  /// other), found on first use; null when there is none or it is not the picture's size.
+  const Sprite* PaintLayer() const;
+  /// A paint layer made in code; it must be the picture's size.
+  void SetPaintLayer(std::shared_ptr<Sprite> layer);
+  /// How strongly a tint shows through the paint layer: not at all for white (the
+  /// picture as drawn), fully for any clear colour, and fading in between so that a
+  /// colour fading away from white changes smoothly.
+  static float PaintStrength(Color tint);
+
  private:
   struct SizedTexture {
     int width = 0, height = 0;
@@ -126,6 +143,9 @@ class Sprite {
   mutable Image outline_;
   mutable std::shared_ptr<Texture> outlineTexture_;
   mutable uint64_t outlineDevice_ = 0;
+  std::string paintPath_;
+  mutable std::shared_ptr<Sprite> paint_;
+  mutable bool paintLooked_ = false;
 };
 
 }  // namespace engine

@@ -41,6 +41,15 @@ void SpriteRenderer::Draw(RenderDevice& device, const CameraView& view) {
   const Vector3 b = view.WorldToScreen(m.Apply(Vector3(hi.x, hi.y)));
   const Vector3 c = view.WorldToScreen(m.Apply(Vector3(lo.x, lo.y)));
   const float w = Vector2{b.x - a.x, b.y - a.y}.Length(), h = Vector2{c.x - a.x, c.y - a.y}.Length();
+  // A part with a paint layer shows its colour as paint: the picture as drawn, and the
+  // layer in the colour over it.
+  const float paint = sprite->HasPaintLayer() ? Sprite::PaintStrength(color) : 0.f;
+  if (const Sprite* layer = paint > 0 ? sprite->PaintLayer() : nullptr) {
+    DrawQuad(device, view, m, sprite->GetTexture(device, w, h), lo, hi, {1, 1, 1, color.a}, flipX);
+    DrawQuad(device, view, m, layer->GetTexture(device, w, h), lo, hi, {color.r, color.g, color.b, color.a * paint},
+             flipX);
+    return;
+  }
   DrawQuad(device, view, m, sprite->GetTexture(device, w, h), lo, hi, color, flipX);
 }
 

@@ -20,7 +20,8 @@ class SpriteRenderer final : public Renderer {
   static constexpr std::array<std::string_view, 2> kMaterialNames{"Default", "Outline"};
 
   std::shared_ptr<Sprite> sprite;
-  /// Multiplied into the picture (white leaves it as drawn).
+  /// Multiplied into the picture (white leaves it as drawn); a sprite with a paint
+  /// layer shows it as paint on its paintable surfaces instead.
   Color color = Color::White();
   SpriteMaterial material = SpriteMaterial::Default;
   /// The colour of the outline highlight.

@@ -1,5 +1,6 @@
-// Checks the shipped content the game loads: catalogues, templates, sprite sidecars and palette.
-// Reads only the asset tree (ZORVANTA_ASSET_DIR); no engine code.
+// Checks the shipped content the game loads: catalogues, templates, sprite sidecars, palette,
+// tile pictures, paint layers and icons. Reads only the asset tree (ZORVANTA_ASSET_DIR); the
+// engine is used only to decode pictures.
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/render/Image.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -227,4 +230,122 @@ TEST(Content, PickedPartsAppearAwayFromEveryAnchor) {
         const double x = cat["position"][0], y = cat["position"][1];
         for (const auto& a : anchors) EXPECT_GE(std::hypot(x - a[0], y - a[1]), 3.5) << file;
     }
+}
+
+namespace {
+
+std::vector<std::string> catalogueRefs(const std::string& file) {
+    const json cat = load(kAssets / "Catalogues" / (file + ".json"));
+    std::vector<std::string> refs;
+    for (const auto& e : list(cat, "categoryType")) refs.push_back(e["objectSprite"].get<std::string>());
+    EXPECT_FALSE(refs.empty()) << file;
+    return refs;
+}
+
+engine::Image picture(const fs::path& path) {
+    auto image = engine::Image::LoadPng(path.string());
+    EXPECT_TRUE(image) << path;
+    return image ? *image : engine::Image{};
+}
+
+// The share of a picture that shows on a tile: opaque and clearly unlike the tile's own colour.
+double visibleOnTile(const engine::Image& image) {
+    const int tile[3] = {0xf5, 0xf1, 0xfb};  // the inside of PictureButtonFrame
+    size_t seen = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t* p = image.At(x, y);
+            int diff = 0;
+            for (int k = 0; k < 3; ++k) diff = std::max(diff, std::abs(p[k] - tile[k]));
+            seen += p[3] >= 128 && diff >= 24;
+        }
+    return image.Empty() ? 0 : static_cast<double>(seen) / (static_cast<double>(image.width) * image.height);
+}
+
+}  // namespace
+
+TEST(Content, EveryCataloguePictureHasATilePictureThatReads) {
+    for (const std::string cat : {"Base", "Background", "Foundation", "Walls", "Roof", "Door", "Window", "Garden"}) {
+        for (const std::string& ref : catalogueRefs(cat)) {
+            SCOPED_TRACE(ref);
+            const fs::path thumb = kAssets / (ref + ".thumb.png");
+            ASSERT_TRUE(fs::is_regular_file(thumb));
+            const engine::Image image = picture(thumb);
+            const int longSide = std::max(image.width, image.height), shortSide = std::min(image.width, image.height);
+            // about the largest tile on a tablet, and small in memory
+            EXPECT_GE(longSide, 160);
+            EXPECT_LE(longSide, 256);
+            // a pale outline on a pale tile is as good as nothing
+            EXPECT_GE(visibleOnTile(image), 0.2);
+            // walls and foundations are long strips: their tiles show them close up instead
+            if (cat == "Walls" || cat == "Foundation") {
+                EXPECT_GE(shortSide, longSide * 3 / 4);
+            }
+        }
+    }
+}
+
+TEST(Content, PaintedPartsHaveAPaintLayerOfTheirSize) {
+    // Every picture a part is drawn with and that takes the chosen colour: the sprite parts, and
+    // the templates' own pictures and their "Colored" children.
+    std::vector<std::string> painted;
+    for (const std::string cat : {"Foundation", "Walls", "Roof", "Garden"})
+        for (const std::string& ref : catalogueRefs(cat)) painted.push_back(ref);
+    for (const std::string cat : {"Door", "Window"})
+        for (const std::string& ref : catalogueRefs(cat)) {
+            const json t = load(kAssets / (ref + ".template.json"));
+            painted.push_back((*component(t, "SpriteRenderer"))["sprite"]);
+            for (const auto& child : list(t, "children"))
+                if (child.value("tag", std::string()) == "Colored")
+                    painted.push_back((*component(child, "SpriteRenderer"))["sprite"]);
+        }
+    ASSERT_FALSE(painted.empty());
+    for (const std::string& ref : painted) {
+        SCOPED_TRACE(ref);
+        EXPECT_EQ(load(kAssets / (ref + ".sprite.json")).value("paint", false), true);
+        const engine::Image drawn = picture(kAssets / (ref + ".png"));
+        const engine::Image layer = picture(kAssets / (ref + ".paint.png"));
+        ASSERT_EQ(layer.width, drawn.width);
+        ASSERT_EQ(layer.height, drawn.height);
+        // paint only where there is picture, and on a fair part of it
+        size_t paint = 0, stray = 0, solid = 0;
+        for (int y = 0; y < drawn.height; ++y)
+            for (int x = 0; x < drawn.width; ++x) {
+                const bool isPaint = layer.At(x, y)[3] >= 128, isPicture = drawn.At(x, y)[3] >= 128;
+                paint += isPaint;
+                solid += isPicture;
+                stray += isPaint && drawn.At(x, y)[3] < 16;
+            }
+        EXPECT_EQ(stray, 0u);
+        EXPECT_GE(paint * 10, solid) << "less than a tenth of the part takes the colour";
+    }
+}
+
+TEST(Content, CategoryIconsAreDistinct) {
+    // Compare the white glyphs, cell by cell: two icons that differ in only a few cells (two
+    // brick grids on brown discs) look alike to a child who cannot read their names.
+    constexpr int kCells = 12;
+    const std::vector<std::string> icons{"IconBase", "IconBackground", "IconFoundation", "IconWall",
+                                         "IconRoof", "IconDoor",       "IconWindow",     "IconGarden"};
+    std::vector<std::vector<double>> glyphs;
+    for (const auto& name : icons) {
+        const engine::Image image = picture(kAssets / "UI" / (name + ".png"));
+        ASSERT_FALSE(image.Empty()) << name;
+        std::vector<double> cover(kCells * kCells, 0);
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const uint8_t* p = image.At(x, y);
+                if (p[0] >= 230 && p[1] >= 230 && p[2] >= 230 && p[3] >= 128)
+                    cover[static_cast<size_t>(y * kCells / image.height * kCells + x * kCells / image.width)] += 1;
+            }
+        const double cell = static_cast<double>(image.width) * image.height / (kCells * kCells);
+        for (double& c : cover) c /= cell;
+        glyphs.push_back(cover);
+    }
+    for (size_t a = 0; a < icons.size(); ++a)
+        for (size_t b = a + 1; b < icons.size(); ++b) {
+            double diff = 0;
+            for (size_t i = 0; i < glyphs[a].size(); ++i) diff += std::abs(glyphs[a][i] - glyphs[b][i]);
+            EXPECT_GE(diff / glyphs[a].size(), 0.07) << icons[a] << " and " << icons[b] << " look alike";
+        }
 }

@@ -64,7 +64,8 @@ def clean():
 
 
 def main(argv):
-    """No arguments: everything (pictures, catalogues, font, sounds, contact sheet). Else the named groups."""
+    """No arguments: everything (pictures, tile pictures, catalogues, font, sounds, contact sheet). Else the
+    named groups."""
     everything = not argv
     if everything:
         clean()
@@ -77,6 +78,8 @@ def main(argv):
     if everything:
         import sounds
         import contact_sheet
+        import thumbs
+        thumbs.main([])
         sounds.effects()
         sounds.music()
         print('sounds and music written')

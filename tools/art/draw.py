@@ -13,6 +13,8 @@ for details.
 import itertools
 import math
 import random
+import re
+from contextlib import contextmanager
 
 _ids = itertools.count(1)  # ids stay unique when pictures are combined
 
@@ -129,27 +131,94 @@ def _style(fill=None, stroke=None, sw=None, opacity=None, dash=None, cap='round'
     return ' '.join(s)
 
 
-class Picture:
-    """A drawing in world units (y up) with the pivot at the origin."""
+_COLOUR_ATTR = re.compile(r'\b(fill|stroke|stop-color)="(?!none")[^"]*"')
+_HEX_ATTR = re.compile(r'\b(?:fill|stroke)="(#[0-9a-fA-F]{6})"')
 
-    def __init__(self, name=''):
+
+def luminance(c):
+    """Rec. 709 luma of an sRGB colour, 0..1 (what the paint layer's grey filter computes)."""
+    r, g, b = rgb(c) if isinstance(c, str) else c
+    return (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255
+
+
+class Picture:
+    """A drawing in world units (y up) with the pivot at the origin.
+
+    Everything drawn inside `with p.paint():` is a paintable surface: it takes the
+    colour the child picks. Everything else (and anything inside `with p.detail():`)
+    keeps its own colours. Each item is kept twice: as drawn, and as its paint mask
+    (white where paintable, black where not), so the paint layer can be cut out.
+    """
+
+    def __init__(self, name='', paint=False):
         self.name = name
         self.items = []
+        self.mitems = []
+        self.pitems = []   # what the paint layer is made from: the items, with colours evened out on request
         self.defs = []
         self.stack = []
         self.n = 0
+        self.modes = [('paint', 1.0) if paint else ('detail', 1.0)]
+        self.paint_lum = 0.0   # the lightest colour on a paintable surface
 
     # -- plumbing
     def uid(self, p='c'):
         return '%s%d' % (p, next(_ids))
 
+    @contextmanager
+    def paint(self, scale=1.0):
+        """Paintable surfaces. `scale` multiplies their lightness in the paint layer: pieces drawn in
+        different colours (three tulips) take the picked colour equally when each is scaled to one."""
+        self.modes.append(('paint', scale))
+        try:
+            yield self
+        finally:
+            self.modes.pop()
+
+    @contextmanager
+    def detail(self):
+        self.modes.append(('detail', 1.0))
+        try:
+            yield self
+        finally:
+            self.modes.pop()
+
+    @property
+    def has_paint(self):
+        return self.paint_lum > 0
+
     def overlay(self, other, dx=0.0, dy=0.0):
         """Draws another picture on top of this one, moved by (dx, dy)."""
         self.defs += other.defs
-        self.add('<g transform="translate(%s %s)">\n%s\n</g>' % (f(dx), f(dy), '\n'.join(other.items)))
+        t = '<g transform="translate(%s %s)">\n%s\n</g>'
+        self._put(t % (f(dx), f(dy), '\n'.join(other.items)), t % (f(dx), f(dy), '\n'.join(other.mitems)),
+                  t % (f(dx), f(dy), '\n'.join(other.pitems)))
+        self.paint_lum = max(self.paint_lum, other.paint_lum)
+
+    def _put(self, s, m, g=None):
+        g = s if g is None else g
+        if self.stack:
+            for lst, v in zip(self.stack[-1], (s, m, g)):
+                lst.append(v)
+        else:
+            self.items.append(s)
+            self.mitems.append(m)
+            self.pitems.append(g)
 
     def add(self, s):
-        (self.stack[-1] if self.stack else self.items).append(s)
+        mode, scale = self.modes[-1]
+        painted = mode == 'paint'
+        g = s
+        if painted:
+            for c in _HEX_ATTR.findall(s):
+                self.paint_lum = max(self.paint_lum, min(1.0, luminance(c) * scale), 1e-3)
+            if scale != 1.0:
+                def grey(m):
+                    v = round(255 * min(1.0, luminance(m.group(2)) * scale))
+                    return '%s="#%02x%02x%02x"' % (m.group(1), v, v, v)
+                g = re.sub(r'\b(fill|stroke)="(#[0-9a-fA-F]{6})"', grey, s)
+        col = '#ffffff' if painted else '#000000'
+        self._put(s, _COLOUR_ATTR.sub(lambda m: '%s="%s"' % (m.group(1), col), s), g)
 
     def begin(self, clip=None, opacity=None, transform=None):
         attrs = []
@@ -159,11 +228,12 @@ class Picture:
             attrs.append('opacity="%s"' % f(opacity))
         if transform:
             attrs.append('transform="%s"' % transform)
-        self.stack.append(['<g %s>' % ' '.join(attrs)])
+        head = '<g %s>' % ' '.join(attrs)
+        self.stack.append(([head], [head], [head]))
 
     def end(self):
-        g = self.stack.pop()
-        self.add('\n'.join(g) + '\n</g>')
+        s, m, g = self.stack.pop()
+        self._put('\n'.join(s) + '\n</g>', '\n'.join(m) + '\n</g>', '\n'.join(g) + '\n</g>')
 
     def clip_path(self, d):
         cid = self.uid('clip')
@@ -226,6 +296,28 @@ class Picture:
                 '<defs>%s</defs>\n<g transform="scale(1 -1)">\n%s\n</g>\n</svg>\n'
                 % (round(w * ppu), round(h * ppu), f(x0), f(-y1), f(w), f(h),
                    '\n'.join(self.defs), '\n'.join(self.items)))
+
+    def paint_svg(self, bbox, ppu):
+        """The paint layer: the paintable surfaces in grey, the lightest of their colours
+        turned white, everything else cut out. The game multiplies it by the picked colour
+        and lays it over the picture, so the colour shows as itself, with the picture's
+        light and shade, while the details keep their own colours."""
+        x0, y0, x1, y1 = bbox
+        w, h = x1 - x0, y1 - y0
+        k = 1.0 / self.paint_lum
+        row = ' '.join(f(v * k) for v in (0.2126, 0.7152, 0.0722)) + ' 0 0'
+        region = 'x="%s" y="%s" width="%s" height="%s"' % (f(x0 - 1), f(-y1 - 1), f(w + 2), f(h + 2))
+        defs = self.defs + [
+            '<mask id="paintmask" maskUnits="userSpaceOnUse" %s>\n%s\n</mask>'
+            % ('x="-1000" y="-1000" width="2000" height="2000"', '\n'.join(self.mitems)),
+            '<filter id="paintgrey" filterUnits="userSpaceOnUse" color-interpolation-filters="sRGB" %s>'
+            '<feColorMatrix type="matrix" values="%s %s %s 0 0 0 1 0"/></filter>' % (region, row, row, row),
+        ]
+        return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%s %s %s %s">\n'
+                '<defs>%s</defs>\n<g filter="url(#paintgrey)"><g transform="scale(1 -1)">'
+                '<g mask="url(#paintmask)">\n%s\n</g></g></g>\n</svg>\n'
+                % (round(w * ppu), round(h * ppu), f(x0), f(-y1), f(w), f(h),
+                   '\n'.join(defs), '\n'.join(self.pitems)))
 
 
 def snap_bbox(bbox, ppu, symmetric=True):

@@ -186,7 +186,8 @@ def wall_material(style, mat, x0, x1, y0, y1, half=0):
                 x = x0 + (0.45 if row % 2 else 0.9)
                 while x < x1:
                     d = 'M%s %s q0.15 0.22 0.3 0 q0.15 -0.22 0.3 0' % (x - 0.3, y)
-                    p.path(d, stroke='#ffffff', sw=0.07)
+                    with p.detail():
+                        p.path(d, stroke='#ffffff', sw=0.07)
                     x += 0.9
                 y += 0.55
                 row += 1
@@ -365,7 +366,8 @@ def wall(style, mat):
             if tex1:
                 tex1(q)
             q.end()
-            wall_trims(q, style, mat)
+            with q.detail():
+                wall_trims(q, style, mat)
         base = base0
     else:
         base, mtex = wall_material(style, mat, L, R, 0, H)
@@ -373,8 +375,10 @@ def wall(style, mat):
         def tex(q):
             if mtex:
                 mtex(q)
-            wall_trims(q, style, mat)
-    p.shape(body, base, tex, outline=shade(base, 0.5))
+            with q.detail():
+                wall_trims(q, style, mat)
+    with p.paint():
+        p.shape(body, base, tex, outline=shade(base, 0.5))
     bbox = [L - O2, 0, R + O2, H + O2]
     shapes = [rect_points(L, 0, R, H)]
     if style.name == 'Patisserie':
@@ -466,10 +470,12 @@ def roof_material(style, mat, x0, y0, x1, y1):
                 while x < x1:
                     d += ' l0.2 0.18 l0.2 -0.18'
                     x += 0.4
-                p.path(d, stroke='#ffffff', sw=0.08)
+                with p.detail():
+                    p.path(d, stroke='#ffffff', sw=0.08)
                 y += 0.5
-            sprinkles(x0, y0, x1, y1, ['#ff6b7f', '#6fd39b', '#ffd35c', '#7fb6ff'], int((x1 - x0) * (y1 - y0) * 1.2),
-                      seed=9)(p)
+            with p.detail():
+                sprinkles(x0, y0, x1, y1, ['#ff6b7f', '#6fd39b', '#ffd35c', '#7fb6ff'],
+                          int((x1 - x0) * (y1 - y0) * 1.2), seed=9)(p)
         return b, choc
     if mat == 'Cream':
         b = c['cream']
@@ -538,8 +544,13 @@ def roof(style, mat):
             q.rect(-h * 0.3 - 0.2, Hr - 0.22, h * 0.3 + 0.2, Hr + 0.2, fill=darker(base, 0.25))
         else:
             # fascia board along the eave
-            q.rect(-h - 1, -0.1, h + 1, 0.2, fill=trim)
-            q.line([(-h - 1, 0.2), (h + 1, 0.2)], stroke=shade(trim, 0.35), sw=DETAIL)
+            with q.detail():
+                q.rect(-h - 1, -0.1, h + 1, 0.2, fill=trim)
+                q.line([(-h - 1, 0.2), (h + 1, 0.2)], stroke=shade(trim, 0.35), sw=DETAIL)
+        with q.detail():
+            roof_windows(q)
+
+    def roof_windows(q):
         if n in ('TwoStory', 'Townhouse', 'Barn'):
             # little round attic window in the gable
             wy = Hr * (0.4 if n != 'Barn' else 0.52)
@@ -553,7 +564,8 @@ def roof(style, mat):
                 q.rect(x - 0.3, 0.45, x + 0.3, 1.25, r=0.3, fill=WHITE, stroke=shade(WHITE, 0.3), sw=DETAIL)
                 q.rect(x - 0.2, 0.55, x + 0.2, 1.15, r=0.2, fill='#bfe6ff', stroke=shade('#bfe6ff', 0.4), sw=DETAIL)
 
-    p.shape(d, base, full, outline=shade(base, 0.5))
+    with p.paint():
+        p.shape(d, base, full, outline=shade(base, 0.5))
 
     if n == 'Gingerbread':
         # icing piped along both slopes and hanging from the eave
@@ -575,7 +587,8 @@ def roof(style, mat):
             x = sgn * (h * 0.3 + 0.12)
             fin = [(x - sgn * 0.28, Hr - 0.12), (x + sgn * 0.05, Hr - 0.12), (x + sgn * 0.22, Hr + 0.3),
                    (x - sgn * 0.02, Hr + 0.26), (x - sgn * 0.28, Hr + 0.2)]
-            p.poly(fin, r=0.06, fill=darker(base, 0.25), stroke=shade(base, 0.5), sw=DETAIL)
+            with p.paint():
+                p.poly(fin, r=0.06, fill=darker(base, 0.25), stroke=shade(base, 0.5), sw=DETAIL)
         top = max(top, Hr + 0.34 + O2)
     if n == 'Patisserie':
         # cresting along the flat top and a finial
@@ -631,7 +644,10 @@ def foundation(style, mat):
     elif mat == 'Tudor':
         def tex(q):
             q.rect(x0, y0, x1, y1, fill=a)
-            beam = lambda pts_: q.line(pts_, stroke=b, sw=0.14, cap='butt')
+            def beam(pts_):
+                # the timbers keep their brown; the plaster between them takes the paint
+                with q.detail():
+                    q.line(pts_, stroke=b, sw=0.14, cap='butt')
             beam([(x0, y1 - 0.1), (x1, y1 - 0.1)])
             beam([(x0, y0 + 0.1), (x1, y0 + 0.1)])
             n = max(2, round((x1 - x0) / 1.1))
@@ -658,7 +674,10 @@ def foundation(style, mat):
         tex(q)
         # soft shadow under the slab
         q.rect(x0, -0.16, x1, 0, fill='#4a344f', opacity=0.18)
-    p.shape(d, base, full, outline=shade(base, 0.5))
+    # logs take the colour fully; their lighter cut ends only keep their rings
+    from draw import luminance
+    with p.paint(scale=1 / luminance(a) if mat == 'Log' else 1.0):
+        p.shape(d, base, full, outline=shade(base, 0.5))
     bbox = (-w - O2, -D - O2, w + O2, 0)
     return Sprite('Foundation', foundation_name(style, mat), p, bbox, shapes=[rect_points(-w, -D, w, 0)])
 

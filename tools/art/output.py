@@ -4,6 +4,7 @@ import json
 import os
 import re
 import subprocess
+import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 from draw import snap_bbox
@@ -20,10 +21,12 @@ def r4(v):
 class Sprite:
     """One picture: its drawing, bounds (world units, y up, pivot at 0,0) and collision outlines."""
 
-    def __init__(self, folder, name, pic, bbox, ppu=200, shapes=None, symmetric=True):
+    def __init__(self, folder, name, pic, bbox, ppu=200, shapes=None, symmetric=True, paint=True):
         self.folder, self.name, self.pic, self.ppu = folder, name, pic, ppu
         self.bbox = snap_bbox(bbox, ppu, symmetric)
         self.shapes = shapes
+        # a picture with paintable surfaces gets a paint layer beside it (<Name>.paint.png)
+        self.paint = paint and pic.has_paint
 
     @property
     def ref(self):
@@ -36,6 +39,8 @@ class Sprite:
 
     def sidecar(self):
         d = {'pixelsPerUnit': self.ppu, 'pivot': self.pivot}
+        if self.paint:
+            d['paint'] = True
         if self.shapes:
             d['physicsShape'] = [[[r4(x), r4(y)] for x, y in path] for path in self.shapes]
         return d
@@ -67,6 +72,17 @@ def render(sprite):
     # flat art compresses well once re-encoded with the alpha kept
     subprocess.run(['convert', png_path, '-strip', '-define', 'png:compression-level=9',
                     'PNG32:' + png_path], check=True)
+    if sprite.paint:
+        # derived mechanically from the picture's own source, so it is not kept
+        paint_svg = os.path.join(tempfile.gettempdir(), 'zorvanta-art', sprite.folder, sprite.name + '.paint.svg')
+        os.makedirs(os.path.dirname(paint_svg), exist_ok=True)
+        paint_png = os.path.join(ASSETS, sprite.folder, sprite.name + '.paint.png')
+        with open(paint_svg, 'w') as fh:
+            fh.write(sprite.pic.paint_svg(sprite.bbox, sprite.ppu))
+        subprocess.run(['rsvg-convert', '-f', 'png', '-o', paint_png, paint_svg], check=True)
+        # grey with alpha: a quarter of the bytes of the picture
+        subprocess.run(['convert', paint_png, '-strip', '-define', 'png:compression-level=9',
+                        '-define', 'png:color-type=4', '-define', 'png:bit-depth=8', 'PNG:' + paint_png], check=True)
     with open(os.path.join(ASSETS, sprite.folder, sprite.name + '.sprite.json'), 'w') as fh:
         fh.write(compact_points(sprite.sidecar()))
 

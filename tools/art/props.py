@@ -9,7 +9,7 @@ import math
 import random
 
 from draw import (OUTLINE, DETAIL, Picture, rounded_path, rect_points, arch_points, circle_points, ellipse_points,
-                  mix, shade, darker, lighter, planks)
+                  mix, shade, darker, lighter, luminance, planks)
 from output import Sprite, node, renderer, write_template
 
 O2 = OUTLINE / 2
@@ -20,6 +20,11 @@ GOLD = '#ffcf4d'
 
 def glass(p, d, x0, y0, x1, y1):
     """A pane of glass with a soft diagonal shine."""
+    with p.detail():
+        _glass(p, d, x0, y0, x1, y1)
+
+
+def _glass(p, d, x0, y0, x1, y1):
     p.path(d, fill=GLASS)
     cid = p.clip_path(d)
     p.begin(clip=cid)
@@ -31,8 +36,9 @@ def glass(p, d, x0, y0, x1, y1):
 
 
 def knob(p, x, y, r=0.07):
-    p.circle(x, y, r, fill=GOLD, stroke=shade(GOLD, 0.45), sw=DETAIL)
-    p.circle(x - r * 0.3, y + r * 0.3, r * 0.3, fill=WHITE, opacity=0.7)
+    with p.detail():
+        p.circle(x, y, r, fill=GOLD, stroke=shade(GOLD, 0.45), sw=DETAIL)
+        p.circle(x - r * 0.3, y + r * 0.3, r * 0.3, fill=WHITE, opacity=0.7)
 
 
 def bbox_of(points, pad=O2):
@@ -44,7 +50,7 @@ def bbox_of(points, pad=O2):
 # ================================================================ doors
 
 def door_rectangle_plain():
-    p = Picture()
+    p = Picture(paint=True)
     c = '#ffdca8'
     outline = rect_points(-0.5, -0.8, 0.5, 0.8)
     d = rounded_path(outline, 0.12)
@@ -59,7 +65,7 @@ def door_rectangle_plain():
 
 
 def door_rectangle_glass():
-    p = Picture()
+    p = Picture(paint=True)
     c = '#c8f0d8'
     outline = rect_points(-0.5, -0.8, 0.5, 0.8)
     d = rounded_path(outline, 0.12)
@@ -82,7 +88,7 @@ def door_knob():
 
 
 def door_arched_wood():
-    p = Picture()
+    p = Picture(paint=True)
     c = '#f4c58e'
     outline = arch_points(-0.5, -0.85, 0.5, 0.85, 10)
     d = rounded_path(outline, 0.05)
@@ -98,7 +104,7 @@ def door_arched_wood():
 
 
 def door_round():
-    p = Picture()
+    p = Picture(paint=True)
     c = '#a9e09e'
     outline = arch_points(-0.6, -0.8, 0.6, 0.8, 12)
     d = rounded_path(outline, 0.05)
@@ -107,14 +113,15 @@ def door_round():
         planks(-0.7, -0.9, 0.7, 0.9, c, darker(c, 0.3), 0.3, knots=False)(q)
     p.shape(d, c, t)
     # round porthole and a big middle knob, like a storybook door
-    p.circle(0, 0.3, 0.22, fill=WHITE, stroke=shade(WHITE, 0.3), sw=DETAIL)
+    with p.detail():
+        p.circle(0, 0.3, 0.22, fill=WHITE, stroke=shade(WHITE, 0.3), sw=DETAIL)
     glass(p, rounded_path(circle_points(0, 0.3, 0.16, 12), 0.02), -0.16, 0.14, 0.16, 0.46)
     knob(p, 0, -0.2, 0.1)
     return p, outline
 
 
 def door_barn():
-    p = Picture()
+    p = Picture(paint=True)
     c = '#f7917f'
     outline = rect_points(-0.8, -0.9, 0.8, 0.9)
     d = rounded_path(outline, 0.08)
@@ -134,7 +141,7 @@ def door_barn():
 
 
 def door_shoji():
-    p = Picture()
+    p = Picture(paint=True)
     wood = '#d39a6f'
     paper = '#fffaf0'
     outline = rect_points(-0.6, -0.9, 0.6, 0.9)
@@ -143,7 +150,8 @@ def door_shoji():
     def t(q):
         q.rect(-0.6, -0.9, 0.6, 0.9, fill=wood)
         for x0 in (-0.5, 0.04):
-            q.rect(x0, -0.6, x0 + 0.46, 0.8, fill=paper)
+            with q.detail():
+                q.rect(x0, -0.6, x0 + 0.46, 0.8, fill=paper)
             for i in range(1, 3):
                 x = x0 + 0.46 * i / 3
                 q.line([(x, -0.6), (x, 0.8)], stroke=wood, sw=0.04)
@@ -159,7 +167,7 @@ def door_shoji():
 
 
 def door_candy():
-    p = Picture()
+    p = Picture(paint=True)
     c = '#d69a67'
     outline = arch_points(-0.5, -0.8, 0.5, 0.8, 10)
     d = rounded_path(outline, 0.04)
@@ -172,8 +180,9 @@ def door_candy():
     heart = ('M%s %s C%s %s %s %s %s %s C%s %s %s %s %s %s Z'
              % (hx, hy - s, hx - 1.6 * s, hy + 0.2 * s, hx - 0.6 * s, hy + 1.3 * s, hx, hy + 0.5 * s,
                 hx + 0.6 * s, hy + 1.3 * s, hx + 1.6 * s, hy + 0.2 * s, hx, hy - s))
-    p.path(heart, fill='#ffb3c4', stroke=WHITE, sw=0.08)
-    p.circle(0.3, -0.1, 0.09, fill='#6fd39b', stroke=shade('#6fd39b', 0.4), sw=DETAIL)
+    with p.detail():
+        p.path(heart, fill='#ffb3c4', stroke=WHITE, sw=0.08)
+        p.circle(0.3, -0.1, 0.09, fill='#6fd39b', stroke=shade('#6fd39b', 0.4), sw=DETAIL)
     return p, outline
 
 
@@ -186,16 +195,18 @@ def door_candy_frame():
     p.path(ring, fill=WHITE)
     cid = p.clip_path(ring)
     p.begin(clip=cid)
-    for i in range(-12, 12):
-        x = i * 0.22
-        p.poly([(x, -1), (x + 0.11, -1), (x + 0.11 + 2, 1.2), (x + 2, 1.2)], fill='#ff6b7f')
+    with p.paint():   # the stripes take the colour, the white between them stays
+        for i in range(-12, 12):
+            x = i * 0.22
+            p.poly([(x, -1), (x + 0.11, -1), (x + 0.11 + 2, 1.2), (x + 2, 1.2)], fill='#ff6b7f')
     p.end()
-    p.path(ring, stroke=shade('#ff6b7f', 0.45), sw=DETAIL)
+    with p.paint():
+        p.path(ring, stroke=shade('#ff6b7f', 0.45), sw=DETAIL)
     return p, outer
 
 
 def door_shop():
-    p = Picture()
+    p = Picture(paint=True)
     c = '#a3e4d2'
     outline = rect_points(-0.5, -0.85, 0.5, 0.85)
     d = rounded_path(outline, 0.1)
@@ -206,11 +217,12 @@ def door_shop():
     gd = rounded_path(rect_points(-0.34, -0.5, 0.34, 0.7), 0.1)
     glass(p, gd, -0.34, -0.5, 0.34, 0.7)
     # little hanging sign with a cupcake
-    p.line([(-0.14, 0.5), (0, 0.62), (0.14, 0.5)], stroke='#9c8aa8', sw=0.03)
-    p.rect(-0.2, 0.22, 0.2, 0.5, r=0.08, fill='#fffaf0', stroke=shade(c, 0.45), sw=DETAIL)
     from houses import cupcake
-    cupcake(p, 0, 0.26, 0.2)
-    p.rect(0.24, -0.2, 0.3, 0.14, r=0.03, fill=GOLD, stroke=shade(GOLD, 0.45), sw=DETAIL * 0.7)
+    with p.detail():
+        p.line([(-0.14, 0.5), (0, 0.62), (0.14, 0.5)], stroke='#9c8aa8', sw=0.03)
+        p.rect(-0.2, 0.22, 0.2, 0.5, r=0.08, fill='#fffaf0', stroke=shade(c, 0.45), sw=DETAIL)
+        cupcake(p, 0, 0.26, 0.2)
+        p.rect(0.24, -0.2, 0.3, 0.14, r=0.03, fill=GOLD, stroke=shade(GOLD, 0.45), sw=DETAIL * 0.7)
     return p, outline
 
 
@@ -224,7 +236,7 @@ def framed(p, outline_pts, frame, r=0.1, bars=(), sill=None):
 
 
 def window_square():
-    p = Picture()
+    p = Picture(paint=True)
     outline = rect_points(-0.5, -0.5, 0.5, 0.5)
     p.path(rounded_path(outline, 0.12), fill=WHITE, stroke=shade(WHITE, 0.35), sw=OUTLINE)
     gd = rounded_path(rect_points(-0.38, -0.34, 0.38, 0.38), 0.06)
@@ -236,7 +248,7 @@ def window_square():
 
 
 def window_round():
-    p = Picture()
+    p = Picture(paint=True)
     outline = circle_points(0, 0, 0.45, 16)
     p.circle(0, 0, 0.45, fill='#ffe08c', stroke=shade('#ffe08c', 0.45), sw=OUTLINE)
     gd = rounded_path(circle_points(0, 0, 0.32, 20), 0.02)
@@ -250,7 +262,7 @@ def window_round():
 
 
 def window_arched():
-    p = Picture()
+    p = Picture(paint=True)
     outline = arch_points(-0.45, -0.65, 0.45, 0.65, 10)
     p.path(rounded_path(outline, 0.05), fill=WHITE, stroke=shade(WHITE, 0.35), sw=OUTLINE)
     inner = arch_points(-0.33, -0.52, 0.33, 0.53, 10)
@@ -264,7 +276,7 @@ def window_arched():
 
 
 def window_shutters_root():
-    p = Picture()
+    p = Picture(paint=True)
     outline = rect_points(-0.42, -0.5, 0.42, 0.5)
     p.path(rounded_path(outline, 0.1), fill=WHITE, stroke=shade(WHITE, 0.35), sw=OUTLINE)
     gd = rounded_path(rect_points(-0.3, -0.38, 0.3, 0.38), 0.05)
@@ -276,7 +288,7 @@ def window_shutters_root():
 
 
 def window_shutters():
-    p = Picture()
+    p = Picture(paint=True)
     c = '#9edb9a'
     shapes = []
     for sx in (-1, 1):
@@ -295,7 +307,7 @@ def window_shutters():
 
 
 def window_tall():
-    p = Picture()
+    p = Picture(paint=True)
     outline = rect_points(-0.4, -0.65, 0.4, 0.65)
     p.path(rounded_path(outline, 0.1), fill=WHITE, stroke=shade(WHITE, 0.35), sw=OUTLINE)
     for y0, y1 in ((-0.52, -0.04), (0.04, 0.52)):
@@ -308,7 +320,7 @@ def window_tall():
 
 
 def window_wide():
-    p = Picture()
+    p = Picture(paint=True)
     outline = rect_points(-0.8, -0.45, 0.8, 0.45)
     p.path(rounded_path(outline, 0.12), fill=WHITE, stroke=shade(WHITE, 0.35), sw=OUTLINE)
     for i in range(3):
@@ -320,7 +332,7 @@ def window_wide():
 
 
 def window_flowerbox_root():
-    p = Picture()
+    p = Picture(paint=True)
     outline = rect_points(-0.45, -0.45, 0.45, 0.5)
     p.path(rounded_path(outline, 0.12), fill='#ffe6f0', stroke=shade('#ffe6f0', 0.4), sw=OUTLINE)
     gd = rounded_path(rect_points(-0.33, -0.33, 0.33, 0.38), 0.05)
@@ -347,11 +359,12 @@ def window_flowerbox():
 
 
 def window_shoji():
-    p = Picture()
+    p = Picture(paint=True)
     wood = '#d39a6f'
     outline = rect_points(-0.5, -0.5, 0.5, 0.5)
     p.path(rounded_path(outline, 0.08), fill=wood, stroke=shade(wood, 0.45), sw=OUTLINE)
-    p.rect(-0.38, -0.38, 0.38, 0.38, fill='#fffaf0')
+    with p.detail():
+        p.rect(-0.38, -0.38, 0.38, 0.38, fill='#fffaf0')
     for i in range(1, 4):
         v = -0.38 + 0.76 * i / 4
         p.line([(v, -0.38), (v, 0.38)], stroke=wood, sw=0.04)
@@ -360,7 +373,7 @@ def window_shoji():
 
 
 def window_candy():
-    p = Picture()
+    p = Picture(paint=True)
     outline = arch_points(-0.5, -0.5, 0.5, 0.55, 10)
     p.path(rounded_path(outline, 0.05), fill=WHITE, stroke=shade(WHITE, 0.3), sw=OUTLINE)
     inner = arch_points(-0.34, -0.36, 0.34, 0.4, 10)
@@ -368,34 +381,36 @@ def window_candy():
     glass(p, gd, -0.34, -0.36, 0.34, 0.4)
     p.line([(0, -0.36), (0, 0.4)], stroke='#ff6b7f', sw=0.07)
     p.line([(-0.34, 0), (0.34, 0)], stroke='#ff6b7f', sw=0.07)
-    for i, col in enumerate(['#ff6b7f', '#6fd39b', '#ffd35c', '#7fb6ff', '#ff9ad1']):
-        a = math.pi * (i + 0.5) / 5
-        p.circle(0.46 * math.cos(a), 0.05 + 0.46 * math.sin(a), 0.07, fill=col, stroke=shade(col, 0.4),
-                 sw=DETAIL * 0.8)
+    with p.detail():
+        for i, col in enumerate(['#ff6b7f', '#6fd39b', '#ffd35c', '#7fb6ff', '#ff9ad1']):
+            a = math.pi * (i + 0.5) / 5
+            p.circle(0.46 * math.cos(a), 0.05 + 0.46 * math.sin(a), 0.07, fill=col, stroke=shade(col, 0.4),
+                     sw=DETAIL * 0.8)
     return p, outline
 
 
 def window_shop():
-    p = Picture()
+    p = Picture(paint=True)
     frame = '#a3e4d2'
     outline = rect_points(-0.9, -0.55, 0.9, 0.55)
     p.path(rounded_path(outline, 0.12), fill=frame, stroke=shade(frame, 0.45), sw=OUTLINE)
     gd = rounded_path(rect_points(-0.78, -0.43, 0.78, 0.43), 0.07)
     glass(p, gd, -0.78, -0.43, 0.78, 0.43)
     # a shelf of treats in the window
-    p.rect(-0.78, -0.22, 0.78, -0.16, fill=WHITE, stroke=shade(WHITE, 0.35), sw=DETAIL * 0.7)
     from houses import cupcake
-    for x in (-0.5, 0.5):
-        cupcake(p, x, -0.16, 0.3)
-    # a layered cake in the middle
-    p.rect(-0.22, -0.16, 0.22, 0.0, r=0.04, fill='#fff1ae', stroke=shade('#fff1ae', 0.45), sw=DETAIL * 0.8)
-    p.rect(-0.16, 0.0, 0.16, 0.14, r=0.04, fill='#ffb8d1', stroke=shade('#ffb8d1', 0.45), sw=DETAIL * 0.8)
-    p.circle(0, 0.19, 0.05, fill='#ff5a6e')
+    with p.detail():
+        p.rect(-0.78, -0.22, 0.78, -0.16, fill=WHITE, stroke=shade(WHITE, 0.35), sw=DETAIL * 0.7)
+        for x in (-0.5, 0.5):
+            cupcake(p, x, -0.16, 0.3)
+        # a layered cake in the middle
+        p.rect(-0.22, -0.16, 0.22, 0.0, r=0.04, fill='#fff1ae', stroke=shade('#fff1ae', 0.45), sw=DETAIL * 0.8)
+        p.rect(-0.16, 0.0, 0.16, 0.14, r=0.04, fill='#ffb8d1', stroke=shade('#ffb8d1', 0.45), sw=DETAIL * 0.8)
+        p.circle(0, 0.19, 0.05, fill='#ff5a6e')
     return p, outline
 
 
 def window_diamond():
-    p = Picture()
+    p = Picture(paint=True)
     outline = [(0, -0.5), (0.5, 0), (0, 0.5), (-0.5, 0)]
     p.path(rounded_path(outline, 0.1), fill=WHITE, stroke=shade(WHITE, 0.35), sw=OUTLINE)
     inner = [(0, -0.36), (0.36, 0), (0, 0.36), (-0.36, 0)]
@@ -455,7 +470,7 @@ def opening_sprites(folder, table):
             both.overlay(pic)
             both.overlay(cpic, *pos)
             moved = [(x + pos[0], y + pos[1]) for x, y in allp]
-            shown = Sprite(folder, name, both, bbox_of(outline + moved, O2 + 0.02), shapes=[outline])
+            shown = Sprite(folder, name, both, bbox_of(outline + moved, O2 + 0.02), shapes=[outline], paint=False)
             sprites += [spr, cspr, shown]
         write_template(folder, name, node(name, [
             renderer(spr.ref, 3),
@@ -480,11 +495,12 @@ def crown(p, cx, cy, r, col, seed=1, n=7):
         a = 2 * math.pi * i / n + rnd.uniform(-0.2, 0.2)
         blobs.append((cx + math.cos(a) * r * 0.55, cy + math.sin(a) * r * 0.5, r * rnd.uniform(0.42, 0.52)))
     edge = shade(col, 0.45)
-    for x, y, rr in blobs:
-        p.circle(x, y, rr + OUTLINE / 2, fill=edge)
-    for x, y, rr in blobs:
-        p.circle(x, y, rr - OUTLINE / 2, fill=col)
-    p.circle(cx - r * 0.3, cy + r * 0.3, r * 0.25, fill=lighter(col, 0.35), opacity=0.7)
+    with p.paint():
+        for x, y, rr in blobs:
+            p.circle(x, y, rr + OUTLINE / 2, fill=edge)
+        for x, y, rr in blobs:
+            p.circle(x, y, rr - OUTLINE / 2, fill=col)
+        p.circle(cx - r * 0.3, cy + r * 0.3, r * 0.25, fill=lighter(col, 0.35), opacity=0.7)
     return blobs
 
 
@@ -523,10 +539,12 @@ def g_tree_pine():
     tiers = [(0.6, 1.9, 1.0), (1.4, 1.55, 1.0), (2.2, 1.15, 1.0)]
     for y, w, h in tiers:
         pts_ = [(-w / 2 - 0.25, y), (w / 2 + 0.25, y), (0, y + h + 0.5)]
-        p.shape(rounded_path(pts_, 0.18), col,
-                lambda q, y=y: q.path('M-2 %s l0.3 -0.16 l0.3 0.16 l0.3 -0.16 l0.3 0.16 l0.3 -0.16 l0.3 0.16'
-                                      ' l0.3 -0.16 l0.3 0.16 l0.3 -0.16 l0.3 0.16 l0.3 -0.16 l0.3 0.16 l0.3 -0.16'
-                                      ' l0.3 0.16' % (y + 0.28), stroke=lighter(col, 0.35), sw=DETAIL))
+        with p.paint():
+            p.shape(rounded_path(pts_, 0.18), col,
+                    lambda q, y=y: q.path('M-2 %s l0.3 -0.16 l0.3 0.16 l0.3 -0.16 l0.3 0.16 l0.3 -0.16 l0.3 0.16'
+                                          ' l0.3 -0.16 l0.3 0.16 l0.3 -0.16 l0.3 0.16 l0.3 -0.16 l0.3 0.16'
+                                          ' l0.3 -0.16 l0.3 0.16' % (y + 0.28), stroke=lighter(col, 0.35),
+                                          sw=DETAIL))
     shapes = [[(-1.25, 0.6), (1.25, 0.6), (0, 3.7)], rect_points(-0.2, 0, 0.2, 0.7)]
     return p, (-1.4, 0, 1.4, 3.8), shapes
 
@@ -537,13 +555,14 @@ def g_bush(flowers=False):
     rnd = random.Random(8 if flowers else 5)
     blobs = [(-0.45, 0.45, 0.42), (0.45, 0.45, 0.42), (0, 0.6, 0.5), (-0.2, 0.4, 0.4), (0.2, 0.4, 0.4)]
     edge = shade(col, 0.45)
-    for x, y, r in blobs:
-        p.circle(x, y, r + O2, fill=edge)
-    p.rect(-0.85, O2, 0.85, 0.45, fill=edge)
-    for x, y, r in blobs:
-        p.circle(x, y, r - O2, fill=col)
-    p.rect(-0.8, O2 * 2, 0.8, 0.45, fill=col)
-    p.circle(-0.15, 0.8, 0.14, fill=lighter(col, 0.35), opacity=0.7)
+    with p.paint():
+        for x, y, r in blobs:
+            p.circle(x, y, r + O2, fill=edge)
+        p.rect(-0.85, O2, 0.85, 0.45, fill=edge)
+        for x, y, r in blobs:
+            p.circle(x, y, r - O2, fill=col)
+        p.rect(-0.8, O2 * 2, 0.8, 0.45, fill=col)
+        p.circle(-0.15, 0.8, 0.14, fill=lighter(col, 0.35), opacity=0.7)
     if flowers:
         for i in range(7):
             x, y = rnd.uniform(-0.7, 0.7), rnd.uniform(0.3, 0.9)
@@ -562,10 +581,11 @@ def flower(p, x, h, col, kind='daisy', lean=0.0):
     p.ellipse(x + 0.12, h * 0.35, 0.13, 0.06, fill=LEAF, stroke=shade(LEAF, 0.4), sw=DETAIL * 0.7)
     tx, ty = top
     if kind == 'daisy':
-        for k in range(8):
-            a = k * math.pi / 4
-            p.ellipse(tx + 0.12 * math.cos(a), ty + 0.12 * math.sin(a), 0.09, 0.09, fill=col,
-                      stroke=shade(col, 0.3), sw=DETAIL * 0.7)
+        with p.paint():
+            for k in range(8):
+                a = k * math.pi / 4
+                p.ellipse(tx + 0.12 * math.cos(a), ty + 0.12 * math.sin(a), 0.09, 0.09, fill=col,
+                          stroke=shade(col, 0.3), sw=DETAIL * 0.7)
         p.circle(tx, ty, 0.08, fill='#ffc93c', stroke=shade('#ffc93c', 0.4), sw=DETAIL * 0.7)
     else:
         d = 'M%s %s Q%s %s %s %s L%s %s L%s %s L%s %s L%s %s Q%s %s %s %s Z' % (
@@ -575,7 +595,9 @@ def flower(p, x, h, col, kind='daisy', lean=0.0):
              % (tx - 0.17, ty + 0.2, tx - 0.2, ty - 0.05, tx - 0.12, ty - 0.16, tx, ty - 0.16,
                 tx + 0.12, ty - 0.16, tx + 0.2, ty - 0.05, tx + 0.17, ty + 0.2,
                 tx + 0.08, ty + 0.08, tx, ty + 0.22, tx - 0.08, ty + 0.08, tx - 0.17, ty + 0.2))
-        p.path(d, fill=col, stroke=shade(col, 0.4), sw=DETAIL)
+        # every tulip head takes the picked colour as strongly as the lightest (yellow) one
+        with p.paint(scale=luminance('#ffd35c') / luminance(col)):
+            p.path(d, fill=col, stroke=shade(col, 0.4), sw=DETAIL)
 
 
 def g_daisies():
@@ -602,9 +624,10 @@ def g_sunflower():
     for k in range(14):
         a = k * 2 * math.pi / 14
         x, y = 0.4 * math.cos(a), cy + 0.4 * math.sin(a)
-        p.add('<ellipse cx="%.3f" cy="%.3f" rx="0.2" ry="0.09" fill="#ffd35c" stroke="%s" stroke-width="%s" '
-              'transform="rotate(%.1f %.3f %.3f)"/>' % (x, y, shade('#ffd35c', 0.4), DETAIL * 0.7,
-                                                         math.degrees(a), x, y))
+        with p.paint():
+            p.add('<ellipse cx="%.3f" cy="%.3f" rx="0.2" ry="0.09" fill="#ffd35c" stroke="%s" stroke-width="%s" '
+                  'transform="rotate(%.1f %.3f %.3f)"/>' % (x, y, shade('#ffd35c', 0.4), DETAIL * 0.7,
+                                                             math.degrees(a), x, y))
     p.circle(0, cy, 0.27, fill='#b9794e', stroke=shade('#b9794e', 0.4), sw=DETAIL)
     for x, y in ((-0.1, 0.08), (0.1, 0.08)):
         p.circle(x, cy + y, 0.035, fill='#4a344f')
@@ -613,7 +636,7 @@ def g_sunflower():
 
 
 def g_fence():
-    p = Picture()
+    p = Picture(paint=True)
     col = WHITE
     edge = shade(col, 0.4)
     for y in (0.28, 0.62):
@@ -631,7 +654,8 @@ def g_mailbox():
     p.rect(-0.07, O2, 0.07, 0.85, r=0.03, fill=TRUNK, stroke=shade(TRUNK, 0.4), sw=DETAIL)
     red = '#ff6b6b'
     d = rounded_path(arch_points(-0.38, 0.8, 0.38, 1.3, 8), 0.05)
-    p.shape(d, red, lambda q: q.rect(-0.3, 0.86, 0.3, 1.0, r=0.05, fill=lighter(red, 0.25)))
+    with p.paint():
+        p.shape(d, red, lambda q: q.rect(-0.3, 0.86, 0.3, 1.0, r=0.05, fill=lighter(red, 0.25)))
     p.rect(0.3, 1.0, 0.36, 1.42, fill=GOLD, stroke=shade(GOLD, 0.4), sw=DETAIL * 0.8)
     p.rect(0.3, 1.3, 0.55, 1.44, r=0.03, fill=GOLD, stroke=shade(GOLD, 0.4), sw=DETAIL * 0.8)
     p.circle(-0.08, 1.05, 0.08, fill=WHITE, stroke=shade(WHITE, 0.3), sw=DETAIL * 0.7)
@@ -646,9 +670,10 @@ def g_bench():
     for x in (-0.7, 0.7):
         p.rect(x - 0.06, O2, x + 0.06, 0.5, r=0.03, fill=metal, stroke=shade(metal, 0.4), sw=DETAIL)
         p.rect(x - 0.06, 0.5, x + 0.06, 1.0, r=0.03, fill=metal, stroke=shade(metal, 0.4), sw=DETAIL)
-    for y in (0.66, 0.86):
-        p.rect(-0.9, y, 0.9, y + 0.14, r=0.06, fill=wood, stroke=shade(wood, 0.45), sw=DETAIL)
-    p.rect(-0.95, 0.42, 0.95, 0.56, r=0.06, fill=wood, stroke=shade(wood, 0.45), sw=DETAIL)
+    with p.paint():
+        for y in (0.66, 0.86):
+            p.rect(-0.9, y, 0.9, y + 0.14, r=0.06, fill=wood, stroke=shade(wood, 0.45), sw=DETAIL)
+        p.rect(-0.95, 0.42, 0.95, 0.56, r=0.06, fill=wood, stroke=shade(wood, 0.45), sw=DETAIL)
     return p, (-1.0, 0, 1.0, 1.05), [rect_points(-0.95, 0, 0.95, 1.0)]
 
 
@@ -656,8 +681,9 @@ def g_doghouse():
     p = Picture()
     c = '#ffb38a'
     body = [(-0.65, O2), (0.65, O2), (0.65, 0.85), (0, 1.35), (-0.65, 0.85)]
-    p.shape(rounded_path(body, 0.08), c, planks(-0.7, 0, 0.7, 1.4, c, darker(c, 0.3), 0.26, vertical=False,
-                                                 knots=False))
+    with p.paint():
+        p.shape(rounded_path(body, 0.08), c, planks(-0.7, 0, 0.7, 1.4, c, darker(c, 0.3), 0.26, vertical=False,
+                                                     knots=False))
     roof_ = [(-0.85, 0.75), (0, 1.48), (0.85, 0.75), (0.72, 0.65), (0, 1.3), (-0.72, 0.65)]
     p.poly(roof_, r=0.06, fill='#ff6b7f', stroke=shade('#ff6b7f', 0.45), sw=OUTLINE)
     door = arch_points(-0.3, O2, 0.3, 0.72, 8)
@@ -675,10 +701,11 @@ def g_swing():
     p = Picture()
     wood = '#e0a06e'
     edge = shade(wood, 0.45)
-    for sx in (-1, 1):
-        p.line([(sx * 1.05, O2 + 0.03), (sx * 0.75, 2.2)], stroke=edge, sw=0.22)
-        p.line([(sx * 1.05, O2 + 0.03), (sx * 0.75, 2.2)], stroke=wood, sw=0.15)
-    p.rect(-1.0, 2.12, 1.0, 2.32, r=0.08, fill=wood, stroke=edge, sw=DETAIL)
+    with p.paint():
+        for sx in (-1, 1):
+            p.line([(sx * 1.05, O2 + 0.03), (sx * 0.75, 2.2)], stroke=edge, sw=0.22)
+            p.line([(sx * 1.05, O2 + 0.03), (sx * 0.75, 2.2)], stroke=wood, sw=0.15)
+        p.rect(-1.0, 2.12, 1.0, 2.32, r=0.08, fill=wood, stroke=edge, sw=DETAIL)
     for x in (-0.35, 0.35):
         p.line([(x, 2.12), (x, 0.62)], stroke='#9c8aa8', sw=0.04)
     p.rect(-0.45, 0.52, 0.45, 0.66, r=0.06, fill='#ff9ad1', stroke=shade('#ff9ad1', 0.45), sw=DETAIL)
@@ -689,9 +716,11 @@ def g_birdbath():
     p = Picture()
     stone = '#d3cde3'
     edge = shade(stone, 0.45)
-    p.poly([(-0.3, O2), (0.3, O2), (0.2, 0.12), (-0.2, 0.12)], r=0.03, fill=stone, stroke=edge, sw=DETAIL)
-    p.poly([(-0.1, 0.12), (0.1, 0.12), (0.13, 0.62), (-0.13, 0.62)], r=0.03, fill=stone, stroke=edge, sw=DETAIL)
-    p.path('M-0.5 0.72 Q-0.4 0.55 0 0.55 Q0.4 0.55 0.5 0.72 Z', fill=stone, stroke=edge, sw=DETAIL * 1.3)
+    with p.paint():
+        p.poly([(-0.3, O2), (0.3, O2), (0.2, 0.12), (-0.2, 0.12)], r=0.03, fill=stone, stroke=edge, sw=DETAIL)
+        p.poly([(-0.1, 0.12), (0.1, 0.12), (0.13, 0.62), (-0.13, 0.62)], r=0.03, fill=stone, stroke=edge,
+               sw=DETAIL)
+        p.path('M-0.5 0.72 Q-0.4 0.55 0 0.55 Q0.4 0.55 0.5 0.72 Z', fill=stone, stroke=edge, sw=DETAIL * 1.3)
     p.ellipse(0, 0.72, 0.5, 0.07, fill='#9fdcff', stroke=edge, sw=DETAIL)
     # a little bird
     b = '#7fb6ff'
@@ -707,20 +736,23 @@ def g_lamp():
     p = Picture()
     metal = '#8f8aa8'
     edge = shade(metal, 0.4)
-    p.poly([(-0.22, O2), (0.22, O2), (0.12, 0.22), (-0.12, 0.22)], r=0.03, fill=metal, stroke=edge, sw=DETAIL)
-    p.rect(-0.06, 0.2, 0.06, 2.05, r=0.03, fill=metal, stroke=edge, sw=DETAIL)
+    with p.paint():
+        p.poly([(-0.22, O2), (0.22, O2), (0.12, 0.22), (-0.12, 0.22)], r=0.03, fill=metal, stroke=edge, sw=DETAIL)
+        p.rect(-0.06, 0.2, 0.06, 2.05, r=0.03, fill=metal, stroke=edge, sw=DETAIL)
     p.circle(0, 2.3, 0.42, fill='#fff6c2', opacity=0.55)
     p.poly([(-0.18, 2.05), (0.18, 2.05), (0.24, 2.45), (-0.24, 2.45)], r=0.03, fill='#fff1a8',
            stroke=edge, sw=DETAIL)
-    p.poly([(-0.32, 2.45), (0.32, 2.45), (0, 2.68)], r=0.04, fill=metal, stroke=edge, sw=DETAIL)
-    p.circle(0, 2.7, 0.05, fill=metal)
+    with p.paint():
+        p.poly([(-0.32, 2.45), (0.32, 2.45), (0, 2.68)], r=0.04, fill=metal, stroke=edge, sw=DETAIL)
+        p.circle(0, 2.7, 0.05, fill=metal)
     return p, (-0.45, 0, 0.45, 2.78), [rect_points(-0.22, 0, 0.22, 2.0), rect_points(-0.32, 2.0, 0.32, 2.7)]
 
 
 def g_pond():
     p = Picture()
     water = '#8fd3f5'
-    p.ellipse(0, 0.32, 1.2, 0.3, fill='#c9c1d9', stroke=shade('#c9c1d9', 0.4), sw=DETAIL)
+    with p.paint():
+        p.ellipse(0, 0.32, 1.2, 0.3, fill='#c9c1d9', stroke=shade('#c9c1d9', 0.4), sw=DETAIL)
     p.ellipse(0, 0.34, 1.08, 0.24, fill=water, stroke=shade(water, 0.4), sw=DETAIL)
     p.path('M-0.6 0.34 q0.15 0.06 0.3 0 M0.2 0.28 q0.15 0.06 0.3 0', stroke=WHITE, sw=DETAIL)
     p.ellipse(0.45, 0.4, 0.2, 0.08, fill=LEAF, stroke=shade(LEAF, 0.4), sw=DETAIL * 0.8)
@@ -735,7 +767,8 @@ def g_path():
     p = Picture()
     stone = '#ddd6ea'
     for x, w in ((-0.85, 0.42), (-0.3, 0.38), (0.22, 0.44), (0.78, 0.4)):
-        p.ellipse(x, 0.16, w / 2 + 0.04, 0.13, fill=stone, stroke=shade(stone, 0.4), sw=DETAIL * 1.2)
+        with p.paint():
+            p.ellipse(x, 0.16, w / 2 + 0.04, 0.13, fill=stone, stroke=shade(stone, 0.4), sw=DETAIL * 1.2)
         p.ellipse(x - 0.05, 0.19, w / 4, 0.04, fill=WHITE, opacity=0.6)
     return p, (-1.15, 0, 1.15, 0.33), [rect_points(-1.1, 0, 1.1, 0.3)]
 
@@ -752,8 +785,9 @@ def g_snowman():
         p.circle(x, 1.2, 0.04, fill='#4a344f')
     p.poly([(0, 1.12), (0.28, 1.08), (0, 1.05)], r=0.01, fill='#ff9a4d')
     p.path('M-0.12 1.0 q0.12 -0.08 0.24 0', stroke='#4a344f', sw=0.03)
-    p.rect(-0.34, 0.82, 0.34, 0.92, r=0.05, fill='#ff6b7f', stroke=shade('#ff6b7f', 0.4), sw=DETAIL)
-    p.rect(0.12, 0.6, 0.24, 0.9, r=0.05, fill='#ff6b7f', stroke=shade('#ff6b7f', 0.4), sw=DETAIL)
+    with p.paint():
+        p.rect(-0.34, 0.82, 0.34, 0.92, r=0.05, fill='#ff6b7f', stroke=shade('#ff6b7f', 0.4), sw=DETAIL)
+        p.rect(0.12, 0.6, 0.24, 0.9, r=0.05, fill='#ff6b7f', stroke=shade('#ff6b7f', 0.4), sw=DETAIL)
     p.rect(-0.26, 1.38, 0.26, 1.46, r=0.03, fill='#6e5470')
     p.rect(-0.17, 1.44, 0.17, 1.72, r=0.04, fill='#6e5470')
     return p, (-0.5, 0, 0.5, 1.76), [circle_points(0, 0.45, 0.45, 10), circle_points(0, 1.12, 0.33, 8),
@@ -763,8 +797,9 @@ def g_snowman():
 def g_pumpkin():
     p = Picture()
     c = '#ffa94d'
-    for x, rx in ((-0.22, 0.26), (0.22, 0.26), (0, 0.28)):
-        p.ellipse(x, 0.3, rx, 0.27, fill=c, stroke=shade(c, 0.45), sw=DETAIL * 1.3)
+    with p.paint():
+        for x, rx in ((-0.22, 0.26), (0.22, 0.26), (0, 0.28)):
+            p.ellipse(x, 0.3, rx, 0.27, fill=c, stroke=shade(c, 0.45), sw=DETAIL * 1.3)
     p.rect(-0.04, 0.52, 0.06, 0.7, r=0.03, fill='#6cc25a')
     p.path('M0.05 0.64 q0.2 0.1 0.22 -0.06', stroke='#6cc25a', sw=0.04)
     return p, (-0.52, 0, 0.52, 0.72), [ellipse_points(0, 0.3, 0.5, 0.3, 12)]

@@ -68,23 +68,29 @@ def g_background(p, c):
 
 
 def g_foundation(p, c):
-    for row, y in enumerate((-0.42, -0.12, 0.18)):
-        off = 0.17 if row % 2 else 0
-        x = -0.52 - off
-        while x < 0.5:
-            a, b = max(x, -0.52), min(x + 0.32, 0.52)
-            if b - a > 0.08:
-                p.rect(a + 0.02, y, b - 0.02, y + 0.26, r=0.05, fill=WHITE)
-            x += 0.34
+    # the house drawn thin and faint, standing on a big white block of stones: the part under the house
+    p.path(rounded_path([(-0.4, -0.1), (0.4, -0.1), (0.4, 0.22), (0, 0.55), (-0.4, 0.22)], 0.05),
+           stroke=lighter(c, 0.55), sw=0.07)
+    p.rect(-0.6, -0.56, 0.6, -0.12, r=0.1, fill=WHITE)
+    for x0, x1, y0, y1 in ((-0.5, -0.14, -0.26, -0.18), (-0.06, 0.26, -0.26, -0.18), (0.34, 0.5, -0.26, -0.18),
+                           (-0.5, -0.32, -0.48, -0.38), (-0.24, 0.1, -0.48, -0.38), (0.18, 0.5, -0.48, -0.38)):
+        p.rect(x0, y0 - 0.02, x1, y1 + 0.06, r=0.05, fill=lighter(c, 0.45))
 
 
 def g_wall(p, c):
-    p.rect(-0.5, -0.45, 0.5, 0.4, r=0.08, fill=WHITE)
-    for y in (-0.18, 0.1):
-        L(p, [(-0.44, y), (0.44, y)], 0.05, c)
-    for x, y0, y1 in ((-0.15, -0.45, -0.18), (0.2, -0.45, -0.18), (0.02, -0.18, 0.1), (-0.3, 0.1, 0.4),
-                      (0.3, 0.1, 0.4), (-0.32, -0.18, 0.1), (0.33, -0.18, 0.1)):
-        L(p, [(x, y0), (x, y1)], 0.05, c)
+    # a brick wall going up row by row, its top rows still being laid
+    rows = [(-0.5, 0.52), (-0.5, 0.52), (-0.5, 0.3), (-0.5, 0.02)]
+    bh, bw = 0.24, 0.34
+    for i, (x0, x1) in enumerate(rows):
+        y = -0.5 + i * (bh + 0.04)
+        x = x0 - (bw / 2 if i % 2 else 0)
+        while x < x1 - 0.05:
+            a, b = max(x, x0), min(x + bw, x1)
+            if b - a > 0.1:
+                p.rect(a + 0.02, y, b - 0.02, y + bh, r=0.05, fill=WHITE)
+            x += bw
+    # the next brick, on its way
+    p.rect(0.2, 0.42, 0.52, 0.64, r=0.05, fill=WHITE)
 
 
 def g_roof(p, c):
@@ -524,6 +530,95 @@ def star_glyph(p, c):
     p.path(rounded_path(pts_, 0.05), fill=WHITE)
 
 
+# ---------------------------------------------------------------- message pictures
+# The save panel and the viewing screen say what happened with a picture; the words
+# beside it are for grown-ups.
+
+def mini_house(p, x, y, s, body='#ffd27a', roof='#ff7b7b', faded=False):
+    """A small friendly house, bottom centre at (x, y), about 2*s wide."""
+    if faded:
+        body, roof = mix(body, '#ffffff', 0.55), mix(roof, '#ffffff', 0.55)
+    p.rect(x - 0.8 * s, y, x + 0.8 * s, y + 1.1 * s, r=0.08 * s, fill=body, stroke=shade(body, 0.45), sw=0.06)
+    p.poly([(x - 1.0 * s, y + 1.0 * s), (x + 1.0 * s, y + 1.0 * s), (x, y + 1.85 * s)], r=0.1 * s, fill=roof,
+           stroke=shade(roof, 0.45), sw=0.06)
+    door = mix('#8fd3f5', '#ffffff', 0.5) if faded else '#8fd3f5'
+    p.rect(x - 0.55 * s, y, x - 0.15 * s, y + 0.7 * s, r=0.12 * s, fill=door, stroke=shade(door, 0.45), sw=0.04)
+    win = '#bfe6ff'
+    p.rect(x + 0.12 * s, y + 0.42 * s, x + 0.58 * s, y + 0.82 * s, r=0.06 * s, fill=win, stroke=shade(win, 0.45),
+           sw=0.04)
+
+
+def mini_slot(p, x, y, w, h):
+    """A save slot's frame centred at (x, y)."""
+    p.rect(x - w / 2, y - h / 2 - 0.08, x + w / 2, y + h / 2 - 0.08, r=0.22, fill=darker(FRAME, 0.25))
+    p.rect(x - w / 2, y - h / 2, x + w / 2, y + h / 2, r=0.22, fill=WHITE, stroke=FRAME, sw=0.1)
+
+
+def badge(p, x, y, r, col, glyph):
+    p.circle(x, y - 0.05, r, fill=darker(col, 0.3))
+    p.circle(x, y, r, fill=col, stroke=WHITE, sw=0.08)
+    glyph(p, x, y, r)
+
+
+def cross(p, x, y, r):
+    k = r * 0.42
+    p.line([(x - k, y - k), (x + k, y + k)], stroke=WHITE, sw=r * 0.32)
+    p.line([(x - k, y + k), (x + k, y - k)], stroke=WHITE, sw=r * 0.32)
+
+
+def meadow_card(p, w, h):
+    d = rounded_path(rect_points(-w / 2, -h / 2, w / 2, h / 2), 0.3)
+    p.path(d, fill='#d9f1ff')
+    p.begin(clip=p.clip_path(d))
+    p.path('M%s %s Q%s %s 0 %s Q%s %s %s %s L%s %s L%s %s Z' % (
+        -w / 2 - 0.2, -h / 2 + 1.0, -w / 4, -h / 2 + 1.35, -h / 2 + 1.1, w / 4, -h / 2 + 0.85, w / 2 + 0.2,
+        -h / 2 + 1.05, w / 2 + 0.2, -h / 2 - 0.2, -w / 2 - 0.2, -h / 2 - 0.2), fill='#9be07a')
+    p.circle(w / 2 - 0.6, h / 2 - 0.55, 0.3, fill='#ffd35c')
+    p.end()
+    p.path(d, stroke='#c9e3f2', sw=0.06)
+
+
+def message_empty():
+    """"The canvas is empty.": a meadow where only the dashed outline of a house stands, and a hammer."""
+    p = Picture()
+    meadow_card(p, 4.6, 3.4)
+    p.path(rounded_path([(-1.0, -0.55), (1.0, -0.55), (1.0, 0.65), (0, 1.35), (-1.0, 0.65)], 0.08),
+           fill='#ffffff', fo=0.6, stroke='#8db5dc', sw=0.09, dash=(0.22, 0.16))
+    p.text(0, 0.05, '?', 1.0, '#8db5dc')
+    badge(p, 1.45, -0.85, 0.5, '#ff9f43', lambda q, x, y, r: g_hammer_at(q, x, y, r))
+    return sprite('MessageEmptyCanvas', p, 4.8, 3.6)
+
+
+def g_hammer_at(p, x, y, r):
+    p.begin(transform='translate(%s %s) scale(%s)' % (x, y, r * 1.1))
+    g_hammer(p, None)
+    p.end()
+
+
+def message_overwrite():
+    """"Do you wish to overwrite?": the new house going into a slot that holds another one."""
+    p = Picture()
+    mini_slot(p, 1.1, 0.1, 2.3, 1.9)
+    mini_house(p, 1.1, -0.55, 0.55, body='#cfe0ee', roof='#9aa7c9', faded=True)
+    mini_house(p, -1.45, -1.1, 0.6, body='#ffd27a', roof='#ff7b7b')
+    # the arrow from the new house into the slot
+    p.path('M-1.45 1.05 Q-0.9 1.75 0.0 1.25', stroke=darker('#4cbf6f', 0.2), sw=0.24)
+    p.path('M-1.45 1.05 Q-0.9 1.75 0.0 1.25', stroke='#4cbf6f', sw=0.16)
+    p.poly([(-0.2, 1.55), (0.3, 1.12), (-0.28, 0.98)], r=0.05, fill='#4cbf6f', stroke=darker('#4cbf6f', 0.2),
+           sw=0.05)
+    return sprite('MessageOverwrite', p, 4.8, 3.6)
+
+
+def message_save_failed():
+    """The house could not be kept: the slot stays empty and a red cross says so."""
+    p = Picture()
+    mini_slot(p, 0.55, 0.1, 2.6, 2.1)
+    p.rect(-0.55, -0.75, 1.65, 0.95, r=0.16, fill='#f5f1fb', stroke='#d9cfe6', sw=0.05, dash=(0.16, 0.12))
+    mini_house(p, -1.5, -1.35, 0.55)
+    badge(p, 1.5, -0.85, 0.5, '#f07070', cross)
+    return sprite('MessageSaveFailed', p, 4.8, 3.6)
+
+
 def build():
     out = [icon(n, c, g) for n, c, g in ICONS]
     out += [
@@ -546,5 +641,8 @@ def build():
         slot_damaged(),
         star('StarFull', True),
         star('StarEmpty', False),
+        message_empty(),
+        message_overwrite(),
+        message_save_failed(),
     ]
     return out

@@ -76,6 +76,50 @@ TEST_F(RenderTest, WhiteSpriteTintedRedReadsRed) {
   EXPECT_EQ(c.b, 0);
 }
 
+TEST_F(RenderTest, APaintLayerShowsTheTintAsPaintAndKeepsTheDetails) {
+  // Left half: a red surface that takes paint; right half: a gold detail that does not.
+  Image drawn = FlatSprite(10, 10, {0.96f, 0.52f, 0.45f, 1})->Pixels();
+  Image layer = drawn;
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) {
+      uint8_t* p = layer.At(x, y);
+      p[0] = p[1] = p[2] = 230;
+      p[3] = x < 5 ? 255 : 0;
+      if (x >= 5) {
+        uint8_t* q = drawn.At(x, y);
+        q[0] = 255, q[1] = 204, q[2] = 76;
+      }
+    }
+  auto sprite = Sprite::FromImage("Painted", std::move(drawn), 10.f);
+  sprite->SetPaintLayer(Sprite::FromImage("Paint", std::move(layer), 10.f));
+  SpriteRenderer* part = Place(sprite, {0, 0, 0});
+  struct Case {
+    Color tint;
+    Rgb surface, detail;
+  };
+  const Case cases[] = {
+      {Color::White(), {245, 133, 115}, {255, 204, 76}},         // white: the picture as drawn
+      {{0.45f, 0.58f, 1, 1}, {103, 133, 230}, {255, 204, 76}},   // blue paint, not red times blue
+      {{1, 0.83f, 0.3f, 1}, {230, 191, 69}, {255, 204, 76}},     // sunshine
+  };
+  for (const Case& c : cases) {
+    part->color = c.tint;
+    const Image shot = Shot();
+    const Rgb surface = Pixel(shot, kWidth / 2 - 3, kHeight / 2), detail = Pixel(shot, kWidth / 2 + 3, kHeight / 2);
+    EXPECT_NEAR(surface.r, c.surface.r, 3);
+    EXPECT_NEAR(surface.g, c.surface.g, 3);
+    EXPECT_NEAR(surface.b, c.surface.b, 3);
+    EXPECT_NEAR(detail.r, c.detail.r, 2);
+    EXPECT_NEAR(detail.g, c.detail.g, 2);
+    EXPECT_NEAR(detail.b, c.detail.b, 2);
+  }
+  // Fading away from white blends in the paint, it does not jump to it.
+  EXPECT_EQ(Sprite::PaintStrength(Color::White()), 0.f);
+  EXPECT_GT(Sprite::PaintStrength({0.97f, 0.97f, 0.97f, 1}), 0.f);
+  EXPECT_LT(Sprite::PaintStrength({0.97f, 0.97f, 0.97f, 1}), 1.f);
+  EXPECT_EQ(Sprite::PaintStrength({0.99f, 0.93f, 0.55f, 1}), 1.f);
+}
+
 TEST_F(RenderTest, SpriteCoversItsWorldSizeAndTurnsWithItsObject) {
   // 2 x 1 units: 20 x 10 pixels, centred on the middle of the screen.
   auto* r = Place(FlatSprite(20, 10), {0, 0, 0});
@@ -245,6 +289,34 @@ TEST_F(SpriteAssetTest, LoadsWithSidecarOrDefaultsAndIsKept) {
   EXPECT_FALSE(Sprite::Load("Things/Nothing"));
   EXPECT_FALSE(Sprite::Load("Things/../Things/Plain"));
   EXPECT_EQ(log.Texts().size(), 2u);
+}
+
+TEST_F(SpriteAssetTest, APaintLayerIsReadFromBesideThePictureOnlyWhenItFits) {
+  Image layer;
+  layer.width = 40;
+  layer.height = 20;
+  layer.pixels.assign(40 * 20 * 4, 200);
+  Image small = layer;
+  small.width = 20;
+  small.pixels.resize(20 * 20 * 4);
+  for (const char* name : {"Painted", "Misfit"}) {
+    FileAccess::WriteAllBytes(assets + "/Things/" + name + ".png", *Image{40, 20, 4, layer.pixels}.EncodePng());
+    FileAccess::WriteAllText(assets + "/Things/" + name + ".sprite.json", R"({"paint": true})");
+  }
+  FileAccess::WriteAllBytes(assets + "/Things/Painted.paint.png", *layer.EncodePng());
+  FileAccess::WriteAllBytes(assets + "/Things/Misfit.paint.png", *small.EncodePng());
+
+  auto painted = Sprite::Load("Things/Painted");
+  ASSERT_TRUE(painted && painted->HasPaintLayer());
+  ASSERT_TRUE(painted->PaintLayer());
+  EXPECT_EQ(painted->PaintLayer()->Pixels().At(3, 3)[0], 200);
+  EXPECT_FALSE(Sprite::Load("Things/Plain")->HasPaintLayer());
+
+  LogCapture log;
+  auto misfit = Sprite::Load("Things/Misfit");
+  ASSERT_TRUE(misfit);
+  EXPECT_FALSE(misfit->PaintLayer());
+  EXPECT_EQ(log.Count("not the size of its picture"), 1u);
 }
 
 TEST_F(SpriteAssetTest, TemplateNamesItsSpriteAndFields) {
