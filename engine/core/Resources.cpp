@@ -186,6 +186,18 @@ std::optional<std::string> Resources::Resolve(std::string_view path, std::string
   return Resolve(path.substr(0, slash), path.substr(slash + 1), extension);
 }
 
+std::set<std::string> Resources::FilesIn(std::string_view folder) {
+  std::set<std::string> names;
+  if (!IsSafeName(folder)) {
+    Log::Error("The resource folder \"" + std::string(folder) + "\" is not a plain name; nothing is listed.");
+    return names;
+  }
+  std::error_code ec;
+  for (fs::directory_iterator it(fs::path(Root()) / std::string(folder), ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec)) names.insert(it->path().filename().string());
+  return names;
+}
+
 namespace {
 
 std::unique_ptr<GameObject> BuildNode(const json& node, const std::string& context,

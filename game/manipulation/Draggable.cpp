@@ -14,10 +14,35 @@ engine::GameObject* Draggable::ColoredChild(engine::GameObject* part) {
   return child->tag == kColoredTag ? child : nullptr;
 }
 
-void Draggable::Awake() { colourPicker_ = engine::World::Current().FindObjectOfType<Subscriber>(); }
+namespace {
+Draggable::Batch* currentBatch = nullptr;
+}
+
+Draggable::Batch::Batch() : outer_(currentBatch) { currentBatch = this; }
+Draggable::Batch::~Batch() { currentBatch = outer_; }
+
+void Draggable::Awake() {
+  if (Batch* b = currentBatch) {
+    if (!b->subscriberKnown_) {
+      b->subscriber_ = engine::World::Current().FindObjectOfType<Subscriber>();
+      b->subscriberKnown_ = true;
+    }
+    colourPicker_ = b->subscriber_;
+    return;
+  }
+  colourPicker_ = engine::World::Current().FindObjectOfType<Subscriber>();
+}
 
 void Draggable::OnEnable() {
-  picker = engine::World::Current().FindWithTag(pick);
+  if (Batch* b = currentBatch) {
+    if (!b->pickerKnown_) {
+      b->picker_ = engine::World::Current().FindWithTag(pick);
+      b->pickerKnown_ = true;
+    }
+    picker = b->picker_;
+  } else {
+    picker = engine::World::Current().FindWithTag(pick);
+  }
   // A part that pops in again while its last pop-in still plays would keep the swung size.
   FinishPopIn();
   popIn_.tween = engine::PunchScale(Owner(), kPopPunch, kPopSeconds, kPopVibrato, kPopElasticity);

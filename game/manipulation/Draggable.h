@@ -34,6 +34,24 @@ class Draggable final : public engine::Component {
   /// tagged "Colored"; null otherwise.
   static engine::GameObject* ColoredChild(engine::GameObject* part);
 
+  /// While one is alive, parts made together (a saved building coming back) share
+  /// one search of the scene for their colour picker and marker instead of each
+  /// part searching the whole scene when it wakes.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    friend class Draggable;
+    Batch* outer_;
+    bool subscriberKnown_ = false, pickerKnown_ = false;
+    engine::Ref<Subscriber> subscriber_;
+    engine::Ref<engine::GameObject> picker_;
+  };
+
   /// Ends the pop-in at once if it still plays (its scale is then the real one).
   void FinishPopIn();
 

@@ -1,5 +1,7 @@
 #include "game/persistence/LoadBuilding.h"
 
+#include <set>
+
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -20,13 +22,6 @@ using engine::GameObject;
 
 void SetShown(const engine::Ref<GameObject>& o, bool shown) {
   if (o) o->SetActive(shown);
-}
-
-// A folder is asked quietly whether it holds the asset: every record is tried in
-// every folder, and most of them are not there.
-bool HoldsFile(const std::string& location, const std::string& name, const char* extension) {
-  const auto file = engine::Resources::Resolve(location, name, extension);
-  return file && engine::FileAccess::Exists(*file);
 }
 
 }  // namespace
@@ -181,14 +176,19 @@ void LoadBuilding::LoadObjects(const std::string& location, bool isSprite) {
     engine::Log::Info("The viewing screen has no building area; nothing is spawned.");
     return;
   }
+  // Every record is tried in every folder and most are not there: the folder is
+  // read once, and a record is looked up among its files.
+  const std::set<std::string> files = engine::Resources::FilesIn(location);
+  // The parts' collaborators are found once for the whole building.
+  Draggable::Batch batch;
   for (const GODetails& record : _objectID) {
     const std::string path = location + "/" + record._name;
     if (isSprite) {
-      if (!HoldsFile(location, record._name, ".png")) continue;
+      if (!files.contains(record._name + ".png")) continue;
       SpawnSprite(record, path);
     } else {
       const GameObject* original = engine::Resources::FindTemplate(path);
-      if (!original && HoldsFile(location, record._name, ".template.json"))
+      if (!original && files.contains(record._name + ".template.json"))
         original = engine::Resources::LoadTemplate(path);
       if (!original) continue;
       SpawnTemplate(record, *original);

@@ -100,6 +100,19 @@ TEST_F(StorageTest, ResourceNamesThatLeaveTheirFolderLoadNothing) {
   EXPECT_TRUE(Resources::Resolve("Walls", "Bungalow_Plain", ".png").has_value());
 }
 
+TEST_F(StorageTest, AFolderListsItsFilesAndAStrayFolderNameListsNothing) {
+  const auto walls = Resources::FilesIn("Walls");
+  EXPECT_TRUE(walls.contains("Barn_Plain_Zorvanta_20221003.png"));
+  EXPECT_FALSE(walls.contains("Barn_Plain_Zorvanta_20221003"));
+  for (const char* bad : {"..", "Walls/..", "/etc", ""}) {
+    SCOPED_TRACE(bad);
+    LogCapture log;
+    EXPECT_TRUE(Resources::FilesIn(bad).empty());
+    EXPECT_EQ(log.Texts().size(), 1u);
+  }
+  EXPECT_TRUE(Resources::FilesIn("NoSuchFolder").empty());
+}
+
 TEST_F(StorageTest, TemplatesFromJsonBuildTheSubtreeAndSkipUnknownParts) {
   const auto doc = nlohmann::json::parse(R"({
     "name": "Base", "tag": "Base", "position": [1, 2, -3], "scale": [2, 2, 1],
