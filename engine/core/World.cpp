@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 
 #include "engine/core/AppInfo.h"
@@ -16,6 +17,35 @@ World* currentWorld = nullptr;
 std::map<std::string, World::SceneBuilder>& SceneBuilders() {
   static std::map<std::string, World::SceneBuilder> builders;
   return builders;
+}
+
+std::map<std::string, World::ScenePreparer>& ScenePreparers() {
+  static std::map<std::string, World::ScenePreparer> preparers;
+  return preparers;
+}
+
+/// Runs the next preparation steps of a background load: a fixed number headless,
+/// as many as fit in the frame's budget in a window. True when all have run.
+bool Prepare(SceneLoadOperation& op) {
+  if (!op.prepared) {
+    op.prepared = true;
+    if (auto it = ScenePreparers().find(op.sceneName); it != ScenePreparers().end() && it->second)
+      op.steps = it->second();
+  }
+  const bool headless = !Engine::Running() || Engine::Current().Headless();
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  for (size_t ran = 0; op.stepsDone < op.steps.size(); ++ran) {
+    if (headless ? ran >= World::kHeadlessStepsPerFrame
+                 : ran > 0 && std::chrono::duration<double, std::milli>(Clock::now() - start).count() >=
+                                  World::kPrepareBudgetMs)
+      break;
+    // A step is let go of once run: what it made lives in the caches it filled.
+    auto step = std::move(op.steps[op.stepsDone++]);
+    if (step) step();
+  }
+  op.progress = op.steps.empty() ? 0.9f : 0.9f * static_cast<float>(op.stepsDone) / op.steps.size();
+  return op.stepsDone >= op.steps.size();
 }
 
 bool IsLiveInSearch(const GameObject* o) { return !o->IsDestroying(); }
@@ -41,7 +71,10 @@ bool World::HasCurrent() { return currentWorld != nullptr; }
 
 // Scenes -----------------------------------------------------------------------
 
-void World::RegisterScene(const std::string& name, SceneBuilder builder) { SceneBuilders()[name] = std::move(builder); }
+void World::RegisterScene(const std::string& name, SceneBuilder builder, ScenePreparer preparer) {
+  SceneBuilders()[name] = std::move(builder);
+  ScenePreparers()[name] = std::move(preparer);
+}
 
 bool World::HasScene(const std::string& name) { return SceneBuilders().contains(name); }
 
@@ -100,9 +133,9 @@ void World::ProcessSceneChange() {
       Log::Error("There is no scene called \"" + op->sceneName + "\".");
       op->isDone = true;
       asyncLoad_.reset();
-    } else if (op->progress < 0.9f) {
-      // Building a scene is quick; it is ready from the first frame after the request.
-      op->progress = 0.9f;
+    } else if (op->progress < 0.9f || !op->prepared || op->stepsDone < op->steps.size()) {
+      // Prepared over several frames; the frame that finishes does not also build.
+      Prepare(*op);
     } else if (op->allowSceneActivation) {
       asyncLoad_.reset();
       LoadSceneNow(op->sceneName);

@@ -15,15 +15,28 @@ namespace engine {
 /// A background scene change whose activation can be held back.
 struct SceneLoadOperation {
   std::string sceneName;
-  /// 0 to 0.9 while activation is held; 0.9 once ready; 1 when done.
+  /// 0 to 0.9 while the scene is prepared, in step with the work done; 0.9 once
+  /// ready; 1 when done.
   float progress = 0;
   bool allowSceneActivation = true;
   bool isDone = false;
+
+  /// The preparation still to run, taken from the scene's preparer on the first frame.
+  std::vector<std::function<void()>> steps;
+  size_t stepsDone = 0;
+  bool prepared = false;
 };
 
 class World {
  public:
   using SceneBuilder = std::function<void()>;
+  /// Work that readies a scene before it is built (reading its files, decoding its
+  /// pictures), cut into steps that a background load runs a few per frame.
+  using ScenePreparer = std::function<std::vector<std::function<void()>>()>;
+  /// Preparation steps run per frame headless, where frames must repeat exactly.
+  static constexpr size_t kHeadlessStepsPerFrame = 4;
+  /// In a window, steps run until this much of the frame is spent.
+  static constexpr double kPrepareBudgetMs = 25;
 
   World();
   ~World();
@@ -35,7 +48,7 @@ class World {
   static bool HasCurrent();
 
   // Scenes -------------------------------------------------------------------
-  static void RegisterScene(const std::string& name, SceneBuilder builder);
+  static void RegisterScene(const std::string& name, SceneBuilder builder, ScenePreparer preparer = {});
   static bool HasScene(const std::string& name);
   /// Replaces the current scene at the end of this frame.
   void LoadScene(const std::string& name);

@@ -209,7 +209,7 @@ void Sprite::ReleaseDecodedPixels() {
   auto& decoded = Decoded();
   for (auto it = decoded.begin(); it != decoded.end();) {
     const Sprite* s = *it;
-    if (s->warm_) {
+    if (Time::frameCount <= s->warmUntil_) {
       ++it;
       continue;
     }
@@ -244,7 +244,7 @@ const Image& Sprite::Pixels() const {
 
 void Sprite::Warm() const {
   if (Pixels().Empty()) return;
-  warm_ = true;
+  warmUntil_ = Time::frameCount + kWarmFrames;
 }
 
 void Sprite::SetShapeTracer(ShapeTracer tracer) { Tracer() = std::move(tracer); }
@@ -289,7 +289,7 @@ const Texture* Sprite::TextureOfSize(RenderDevice& device, int w, int h, bool ha
   std::shared_ptr<Texture> texture =
       (w == width_ && h == height_) ? device.CreateTexture(full) : device.CreateTexture(full.Resized(w, h));
   // The first texture made from warmed pixels is what they were kept for.
-  warm_ = false;
+  warmUntil_ = -1;
   if (!texture) return nullptr;
   if (!halved && (w != width_ || h != height_)) {
     lastCopyFrame_ = frame;

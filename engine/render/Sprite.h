@@ -75,9 +75,11 @@ class Sprite {
   /// The full pixels, decoded from the file when they are not in memory.
   const Image& Pixels() const;
   bool PixelsInMemory() const { return !image_.Empty(); }
-  /// Decodes the pixels now and keeps them until the picture is first drawn, so
-  /// that a scene about to start does not decode everything in its first frame.
+  /// Decodes the pixels now and keeps them until the picture is first drawn (or
+  /// kWarmFrames have gone by), so that a scene about to start does not decode
+  /// everything in its first frame.
   void Warm() const;
+  static constexpr long long kWarmFrames = 600;
 
   /// Size in world units.
   Vector2 WorldSize() const;
@@ -133,7 +135,7 @@ class Sprite {
   /// Loaded from a file, so its pixels can be decoded again after letting go.
   bool fromFile_ = false;
   mutable Image image_;
-  mutable bool warm_ = false;
+  mutable long long warmUntil_ = -1;
   mutable std::vector<Path2D> shape_;
   mutable bool shapeKnown_ = false;
   bool authoredShape_ = false;

@@ -1,5 +1,8 @@
 #include "game/build/Catalogue.h"
 
+#include <map>
+#include <set>
+
 #include "engine/render/Sprite.h"
 #include "nlohmann/json.hpp"
 
@@ -31,11 +34,12 @@ const engine::GameObject* TemplateField(const json& doc, const char* key, const 
   return engine::Resources::LoadTemplate(it->get<std::string>());
 }
 
-}  // namespace
+std::map<std::string, std::shared_ptr<const CategoryObjectData>>& Prepared() {
+  static std::map<std::string, std::shared_ptr<const CategoryObjectData>> prepared;
+  return prepared;
+}
 
-std::string PartName(const CategoryType& entry) { return entry.objectSprite ? entry.objectSprite->name : ""; }
-
-std::shared_ptr<const CategoryObjectData> CategoryObjectData::Load(const std::string& name) {
+std::shared_ptr<const CategoryObjectData> Read(const std::string& name) {
   auto data = std::make_shared<CategoryObjectData>();
   auto doc = ReadCatalogue(name);
   if (!doc) return data;
@@ -46,6 +50,15 @@ std::shared_ptr<const CategoryObjectData> CategoryObjectData::Load(const std::st
     auto num = [&](size_t i) { return i < p->size() && (*p)[i].is_number() ? (*p)[i].get<float>() : 0.f; };
     data->position = {num(0), num(1), num(2)};
   }
+  // Each folder is listed once to learn which pictures have a thumbnail.
+  std::map<std::string, std::set<std::string>, std::less<>> folders;
+  const auto thumbnailOf = [&](const engine::Sprite& sprite) -> std::shared_ptr<engine::Sprite> {
+    const std::string folder = sprite.path.substr(0, sprite.path.find('/'));
+    auto it = folders.find(folder);
+    if (it == folders.end()) it = folders.emplace(folder, engine::Resources::FilesIn(folder)).first;
+    if (!it->second.contains(sprite.name + std::string(kThumbnailSuffix) + ".png")) return nullptr;
+    return engine::Sprite::Load(sprite.path + std::string(kThumbnailSuffix));
+  };
   if (auto entries = doc->find("categoryType"); entries != doc->end() && entries->is_array()) {
     for (auto& e : *entries) {
       if (!e.is_object() || !e.contains("objectSprite") || !e["objectSprite"].is_string()) continue;
@@ -59,10 +72,32 @@ std::shared_ptr<const CategoryObjectData> CategoryObjectData::Load(const std::st
                            "\", which is missing; it is left out of the panel.");
         continue;
       }
+      entry.thumbnail = thumbnailOf(*entry.objectSprite);
       data->categoryType.push_back(std::move(entry));
     }
   }
   return data;
+}
+
+}  // namespace
+
+std::string PartName(const CategoryType& entry) { return entry.objectSprite ? entry.objectSprite->name : ""; }
+
+std::shared_ptr<const CategoryObjectData> CategoryObjectData::Load(const std::string& name) {
+  if (auto it = Prepared().find(name); it != Prepared().end()) {
+    auto data = std::move(it->second);
+    Prepared().erase(it);
+    return data;
+  }
+  return Read(name);
+}
+
+void CategoryObjectData::Prepare(const std::string& name) {
+  auto data = Read(name);
+  // Thumbnails are small and all on view in their panels; full pictures wait to be drawn.
+  for (const CategoryType& entry : data->categoryType)
+    if (entry.thumbnail) entry.thumbnail->Warm();
+  Prepared()[name] = std::move(data);
 }
 
 std::shared_ptr<const ColorObjectData> ColorObjectData::Load(const std::string& name) {

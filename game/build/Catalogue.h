@@ -22,10 +22,20 @@ enum class ContentType : int32_t { Default = 0, Barn = 1, Gingerbread = 2, Japan
 inline constexpr std::array<std::string_view, 5> kContentTypeNames = {"Default", "Barn", "Gingerbread", "Japanese",
                                                                         "Patisserie"};
 
+/// Ends the name of a picture's thumbnail ("Walls/Barn.thumb" for "Walls/Barn").
+inline constexpr std::string_view kThumbnailSuffix = ".thumb";
+
 /// One picture of a catalogue. The sprite's name is the part name.
 struct CategoryType {
   ContentType type = ContentType::Default;
   std::shared_ptr<engine::Sprite> objectSprite;
+  /// The small copy the panel shows ("Name.thumb.png" beside the picture), or
+  /// null: the panel then shows the picture itself, drawn from a copy at the
+  /// button's size.
+  std::shared_ptr<engine::Sprite> thumbnail;
+
+  /// What the picture's button shows.
+  const std::shared_ptr<engine::Sprite>& PanelPicture() const { return thumbnail ? thumbnail : objectSprite; }
 };
 
 /// One category's catalogue.
@@ -43,7 +53,11 @@ struct CategoryObjectData {
 
   /// Reads assets/Catalogues/<name>.json. Entries whose picture is missing are
   /// skipped with a log line; a missing or damaged file gives an empty catalogue.
+  /// A catalogue read by Prepare is handed out (once) instead of being read again.
   static std::shared_ptr<const CategoryObjectData> Load(const std::string& name);
+  /// Reads a catalogue ahead of the scene that uses it and decodes its
+  /// thumbnails (a step of a background scene load).
+  static void Prepare(const std::string& name);
 };
 
 /// One colour of the palette.

@@ -27,7 +27,7 @@ void Instantiator::CreateSelection(const CategoryObjectData& categoryData, const
     if (!holder) continue;
     holder->name = PartName(entry);
     if (auto* image = holder->GetComponent<engine::ui::Image>()) {
-      image->sprite = entry.objectSprite;
+      image->sprite = entry.PanelPicture();
       image->preserveAspect = true;
     }
     copy->name = holder->name;

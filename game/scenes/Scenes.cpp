@@ -1,6 +1,7 @@
 #include "game/scenes/Scenes.h"
 
 #include "engine/core/Core.h"
+#include "game/build/Catalogue.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/ViewingScene.h"
 
@@ -12,10 +13,21 @@ void RegisterScenes() {
     RegisterBuildTemplates();
     BuildViewingScene();
   });
-  engine::World::RegisterScene(kBuildScene, [] {
-    RegisterBuildTemplates();
-    BuildBuildScene();
-  });
+  // The build scene's catalogues are read (and their thumbnails decoded) over the
+  // frames of the loading bar, one catalogue a step, so its first frame is light.
+  engine::World::RegisterScene(
+      kBuildScene,
+      [] {
+        RegisterBuildTemplates();
+        BuildBuildScene();
+      },
+      [] {
+        std::vector<std::function<void()>> steps;
+        for (const char* name : {"Background", "Foundation", "Base", "BaseTutorial", "Walls", "Roof", "Door",
+                                 "Window", "Garden"})
+          steps.emplace_back([name] { CategoryObjectData::Prepare(name); });
+        return steps;
+      });
 }
 
 std::string FirstSceneName() { return kMainMenuScene; }

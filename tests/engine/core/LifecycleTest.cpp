@@ -205,3 +205,37 @@ TEST_F(LifecycleTest, WorldPositionSurvivesReparenting) {
   part->localPosition = {};
   EXPECT_EQ(part->Position(), parent->Position());
 }
+
+TEST_F(LifecycleTest, ABackgroundLoadPreparesOverFramesAndWaitsToBeLetIn) {
+  int stepsRun = 0;
+  World::RegisterScene(
+      "Prepared", [] { GameObject::Create("Built"); },
+      [&stepsRun] {
+        std::vector<std::function<void()>> steps(10, [&stepsRun] { ++stepsRun; });
+        return steps;
+      });
+  auto op = engine->GetWorld().LoadSceneAsync("Prepared");
+  op->allowSceneActivation = false;
+  float last = 0;
+  for (int frame = 1; frame <= 3; ++frame) {
+    engine->Step();
+    // Headless runs a fixed number of steps a frame, and the bar shows exactly that share.
+    const int expected = std::min<int>(10, frame * static_cast<int>(World::kHeadlessStepsPerFrame));
+    EXPECT_EQ(stepsRun, expected);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f * expected / 10);
+    EXPECT_GT(op->progress, last);
+    last = op->progress;
+    EXPECT_FALSE(engine->GetWorld().FindByPath("Built"));
+  }
+  // Ready, but held until the loader lets the scene in.
+  for (int frame = 0; frame < 5; ++frame) engine->Step();
+  EXPECT_FALSE(op->isDone);
+  EXPECT_FLOAT_EQ(op->progress, 0.9f);
+  op->allowSceneActivation = true;
+  engine->Step();
+  EXPECT_TRUE(op->isDone);
+  EXPECT_EQ(op->progress, 1.f);
+  EXPECT_TRUE(engine->GetWorld().FindByPath("Built"));
+  EXPECT_EQ(stepsRun, 10);
+  World::RegisterScene("Prepared", [] {});  // the steps above count into this test's local
+}

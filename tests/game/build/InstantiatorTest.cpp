@@ -183,6 +183,30 @@ INSTANTIATE_TEST_SUITE_P(
                       SelectionCase{"ThreeOnTheirOwnHolders", {"Roof_C", "Roof_A", "Roof_B"}, true}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST_F(InstantiatorTest, APanelShowsTheThumbnailWhereThereIsOneAndSpawnsTheFullPicture) {
+  const std::string assets = Resources::Root();
+  fs::create_directories(assets + "/Catalogues");
+  WritePng(assets + "/" + kFolder + "/Three.thumb.png", 255);
+  std::ofstream(assets + "/Catalogues/Thumbs.json")
+      << R"({"categoryType": [{"objectSprite": "BuildTestShapes/Three"}, {"objectSprite": "BuildTestShapes/Blank"}]})";
+  auto data = CategoryObjectData::Load("Thumbs");
+  ASSERT_EQ(data->categoryType.size(), 2u);
+  ASSERT_TRUE(data->categoryType[0].thumbnail);
+  EXPECT_EQ(data->categoryType[0].thumbnail->path, "BuildTestShapes/Three.thumb");
+  EXPECT_FALSE(data->categoryType[1].thumbnail);
+
+  spawner->CreateSelection(*data, button, panel, false);
+  ASSERT_EQ(panel->ChildCount(), 2u);
+  GameObject* three = panel->Child(0)->Child(0);
+  EXPECT_EQ(three->name, "Three");
+  EXPECT_EQ(three->GetComponent<Image>()->sprite, data->categoryType[0].thumbnail);
+  EXPECT_EQ(panel->Child(1)->Child(0)->GetComponent<Image>()->sprite, data->categoryType[1].objectSprite);
+
+  GameObject* part = Spawn(three, false);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->GetComponent<engine::SpriteRenderer>()->sprite, data->categoryType[0].objectSprite);
+}
+
 // Swatches ---------------------------------------------------------------------------------
 
 TEST_F(InstantiatorTest, OnlyWhiteSwatchesGetTheWhiteMarker) {
