@@ -44,8 +44,9 @@ bool Prepare(SceneLoadOperation& op) {
     auto step = std::move(op.steps[op.stepsDone++]);
     if (step) step();
   }
-  op.progress = op.steps.empty() ? 0.9f : 0.9f * static_cast<float>(op.stepsDone) / op.steps.size();
-  return op.stepsDone >= op.steps.size();
+  const bool done = op.stepsDone >= op.steps.size();
+  op.progress = done ? 0.9f : 0.9f * static_cast<float>(op.stepsDone) / static_cast<float>(op.steps.size());
+  return done;
 }
 
 bool IsLiveInSearch(const GameObject* o) { return !o->IsDestroying(); }
@@ -133,7 +134,7 @@ void World::ProcessSceneChange() {
       Log::Error("There is no scene called \"" + op->sceneName + "\".");
       op->isDone = true;
       asyncLoad_.reset();
-    } else if (op->progress < 0.9f || !op->prepared || op->stepsDone < op->steps.size()) {
+    } else if (!op->prepared || op->stepsDone < op->steps.size()) {
       // Prepared over several frames; the frame that finishes does not also build.
       Prepare(*op);
     } else if (op->allowSceneActivation) {

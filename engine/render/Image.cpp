@@ -85,39 +85,79 @@ std::vector<Span> AreaSpans(int from, int to) {
 
 }  // namespace
 
+namespace {
+
+/// A copy at half the size (rounded up): each pixel the alpha-weighted average of a
+/// 2x2 block. Quick, and exact for the area filter, so large steps down start here.
+Image Halved(const Image& src) {
+  Image out;
+  out.width = (src.width + 1) / 2;
+  out.height = (src.height + 1) / 2;
+  out.channels = 4;
+  out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
+  const int c = src.channels;
+  for (int y = 0; y < out.height; ++y) {
+    const int y0 = 2 * y, y1 = std::min(2 * y + 1, src.height - 1);
+    for (int x = 0; x < out.width; ++x) {
+      const int x0 = 2 * x, x1 = std::min(2 * x + 1, src.width - 1);
+      const uint8_t* p[4] = {src.At(x0, y0), src.At(x1, y0), src.At(x0, y1), src.At(x1, y1)};
+      uint32_t sum[3] = {0, 0, 0}, alpha = 0;
+      for (const uint8_t* q : p) {
+        const uint32_t a = c == 4 ? q[3] : 255;
+        sum[0] += q[0] * a;
+        sum[1] += q[1] * a;
+        sum[2] += q[2] * a;
+        alpha += a;
+      }
+      uint8_t* o = out.At(x, y);
+      if (alpha == 0) {
+        o[0] = o[1] = o[2] = o[3] = 0;
+        continue;
+      }
+      for (int k = 0; k < 3; ++k) o[k] = static_cast<uint8_t>((sum[k] + alpha / 2) / alpha);
+      o[3] = static_cast<uint8_t>((alpha + 2) / 4);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 Image Image::Resized(int w, int h) const {
   Image out;
   if (Empty() || w <= 0 || h <= 0 || (channels != 4 && channels != 3)) return out;
+  // Far larger than wanted: halve first (exact for even sizes), then the finer filter.
+  if (width >= 4 * w && height >= 4 * h) return Halved(*this).Resized(w, h);
   out.width = w;
   out.height = h;
   out.channels = 4;
   out.pixels.resize(static_cast<size_t>(w) * h * 4);
   const std::vector<Span> xs = AreaSpans(width, w), ys = AreaSpans(height, h);
-  // Horizontal pass into premultiplied floats, then vertical.
-  std::vector<float> rows(static_cast<size_t>(w) * height * 4);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < w; ++x) {
-      const Span& s = xs[static_cast<size_t>(x)];
-      float acc[4] = {0, 0, 0, 0};
-      for (size_t k = 0; k < s.weights.size(); ++k) {
-        const uint8_t* p = At(s.first + static_cast<int>(k), y);
-        const float a = channels == 4 ? p[3] / 255.f : 1.f;
-        const float wk = s.weights[k];
-        acc[0] += p[0] * a * wk;
-        acc[1] += p[1] * a * wk;
-        acc[2] += p[2] * a * wk;
-        acc[3] += a * wk;
-      }
-      std::copy_n(acc, 4, &rows[(static_cast<size_t>(y) * w + x) * 4]);
-    }
+  // Each new row sums its old rows, resampled across in premultiplied floats.
+  std::vector<float> row(static_cast<size_t>(w) * 4);
   for (int y = 0; y < h; ++y) {
-    const Span& s = ys[static_cast<size_t>(y)];
-    for (int x = 0; x < w; ++x) {
-      float acc[4] = {0, 0, 0, 0};
-      for (size_t k = 0; k < s.weights.size(); ++k) {
-        const float* p = &rows[((static_cast<size_t>(s.first) + k) * w + x) * 4];
-        for (int c = 0; c < 4; ++c) acc[c] += p[c] * s.weights[k];
+    const Span& sy = ys[static_cast<size_t>(y)];
+    std::fill(row.begin(), row.end(), 0.f);
+    for (size_t j = 0; j < sy.weights.size(); ++j) {
+      const int oy = sy.first + static_cast<int>(j);
+      for (int x = 0; x < w; ++x) {
+        const Span& sx = xs[static_cast<size_t>(x)];
+        float acc[4] = {0, 0, 0, 0};
+        for (size_t k = 0; k < sx.weights.size(); ++k) {
+          const uint8_t* p = At(sx.first + static_cast<int>(k), oy);
+          const float a = channels == 4 ? p[3] / 255.f : 1.f;
+          const float wk = sx.weights[k] * a;
+          acc[0] += p[0] * wk;
+          acc[1] += p[1] * wk;
+          acc[2] += p[2] * wk;
+          acc[3] += sx.weights[k] * a;
+        }
+        float* r = &row[static_cast<size_t>(x) * 4];
+        for (int c = 0; c < 4; ++c) r[c] += acc[c] * sy.weights[j];
       }
+    }
+    for (int x = 0; x < w; ++x) {
+      const float* acc = &row[static_cast<size_t>(x) * 4];
       uint8_t* o = out.At(x, y);
       if (acc[3] <= 0.f) {
         o[0] = o[1] = o[2] = o[3] = 0;
