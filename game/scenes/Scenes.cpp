@@ -22,7 +22,8 @@ void RegisterScenes() {
         BuildBuildScene();
       },
       [] {
-        std::vector<std::function<void()>> steps;
+        // The catalogues name the scene's templates, so those are made first.
+        std::vector<std::function<void()>> steps{[] { RegisterBuildTemplates(); }};
         for (const char* name : {"Background", "Foundation", "Base", "BaseTutorial", "Walls", "Roof", "Door",
                                  "Window", "Garden"})
           steps.emplace_back([name] { CategoryObjectData::Prepare(name); });
