@@ -23,8 +23,10 @@ std::map<std::string, std::shared_ptr<Sprite>, std::less<>>& Cache() {
 
 /// Sprites holding pixels decoded from their file, to be let go of at the end of the frame.
 std::set<const Sprite*>& Decoded() {
-  static std::set<const Sprite*> decoded;
-  return decoded;
+  // Never destroyed: cached sprites leave it in their destructors, which may run
+  // at exit after any function-local set would already be gone.
+  static auto* decoded = new std::set<const Sprite*>;
+  return *decoded;
 }
 
 Sprite::ShapeTracer& Tracer() {
