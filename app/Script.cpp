@@ -132,6 +132,15 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, S
       c.kind = name == "dump" ? ScriptCommand::Kind::Dump : ScriptCommand::Kind::Screenshot;
       if (args != 1) return fail(name + " needs one file name");
       c.text = (*words)[1];
+    } else if (name == "monkey") {
+      c.kind = ScriptCommand::Kind::Monkey;
+      if (args < 1 || args > 2 || !ToInt((*words)[1], c.count) || c.count < 0)
+        return fail("monkey needs a number of touches and an optional seed");
+      if (args == 2) {
+        const std::string& w = (*words)[2];
+        auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), c.seed);
+        if (ec != std::errc() || p != w.data() + w.size()) return fail("the monkey's seed must be a whole number");
+      }
     } else if (name == "quit") {
       c.kind = ScriptCommand::Kind::Quit;
       if (args != 0) return fail("quit takes nothing");

@@ -3,11 +3,13 @@
 //
 //   frames N | wait S | tap P | doubletap P | drag P Q [N]
 //   touch down|move|stay|up F P | click PATH | screenshot FILE | dump FILE | quit
+//   monkey N [SEED]   (N random touches anywhere on the screen, repeatable by seed)
 //
 // A point P is X,Y (screen pixels, origin top-left), world:X,Y, ui:PATH or
 // obj:PATH. '#' starts a comment; names with spaces go in double quotes.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,9 +23,10 @@ struct ScriptPoint {
 };
 
 struct ScriptCommand {
-  enum class Kind { Frames, Wait, Tap, DoubleTap, Drag, Touch, Click, Screenshot, Dump, Quit } kind;
+  enum class Kind { Frames, Wait, Tap, DoubleTap, Drag, Touch, Click, Screenshot, Dump, Quit, Monkey } kind;
   int line = 0;
-  int count = 0;       // frames N, drag steps
+  int count = 0;       // frames N, drag steps, monkey touches
+  uint64_t seed = 1;   // monkey
   double seconds = 0;  // wait S
   std::vector<ScriptPoint> points;
   std::string phase;  // touch: down, move, stay, up

@@ -1,10 +1,12 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 
 namespace app {
@@ -26,6 +28,87 @@ void ScriptRunner::Tap(Vector2 at) {
   Step();
   Input::FeedFinger(0, Input::FingerEvent::Up, at);
   Step();
+}
+
+namespace {
+
+// A small generator of our own, so the same seed plays the same touches everywhere.
+class MonkeyDice {
+ public:
+  explicit MonkeyDice(uint64_t seed) : state_(seed) {}
+  uint64_t Next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  int Below(int n) { return n > 0 ? static_cast<int>(Next() % static_cast<uint64_t>(n)) : 0; }
+  Vector2 Point() {
+    return {static_cast<float>(Below(std::max(1, engine::Screen::width))),
+            static_cast<float>(Below(std::max(1, engine::Screen::height)))};
+  }
+
+ private:
+  uint64_t state_;
+};
+
+}  // namespace
+
+// Taps, double taps, drags, long presses and two-finger touches at random
+// places, with a few frames between them: what a small child does to a screen.
+void ScriptRunner::Monkey(int touches, uint64_t seed) {
+  MonkeyDice dice(seed);
+  using Event = Input::FingerEvent;
+  for (int i = 0; i < touches && !engine_->QuitRequested(); ++i) {
+    const Vector2 at = dice.Point();
+    switch (dice.Below(5)) {
+      case 0:
+        Tap(at);
+        break;
+      case 1:
+        Tap(at);
+        Tap(at);
+        break;
+      case 2: {
+        const Vector2 to = dice.Point();
+        const int steps = 2 + dice.Below(6);
+        Input::FeedFinger(0, Event::Down, at);
+        Step();
+        for (int s = 1; s <= steps; ++s) {
+          Input::FeedFinger(0, Event::Move, at + (to - at) * (static_cast<float>(s) / static_cast<float>(steps)));
+          Step();
+        }
+        Input::FeedFinger(0, Event::Up, to);
+        Step();
+        break;
+      }
+      case 3: {
+        Input::FeedFinger(0, Event::Down, at);
+        Step();
+        for (int held = 5 + dice.Below(10); held > 0; --held) {
+          Input::FeedFinger(0, Event::Stay, at);
+          Step();
+        }
+        Input::FeedFinger(0, Event::Up, at);
+        Step();
+        break;
+      }
+      default: {
+        const Vector2 other = dice.Point();
+        Input::FeedFinger(0, Event::Down, at);
+        Input::FeedFinger(1, Event::Down, other);
+        Step();
+        Input::FeedFinger(0, Event::Move, (at + other) * 0.5f);
+        Input::FeedFinger(1, Event::Up, other);
+        Step();
+        Input::FeedFinger(0, Event::Up, (at + other) * 0.5f);
+        Step();
+        break;
+      }
+    }
+    Step(dice.Below(3));
+  }
+  engine::Log::Info("The monkey made " + std::to_string(touches) + " touches (seed " + std::to_string(seed) + ").");
 }
 
 bool ScriptRunner::Fail(int line, const std::string& reason) {
@@ -154,6 +237,9 @@ int ScriptRunner::Run(engine::Engine& engine, const std::vector<ScriptCommand>& 
           Fail(c.line, "the dump could not be written to \"" + c.text + "\"");
           return status_;
         }
+        break;
+      case Kind::Monkey:
+        Monkey(c.count, c.seed);
         break;
       case Kind::Quit:
         return status_;

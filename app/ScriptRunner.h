@@ -24,6 +24,7 @@ class ScriptRunner {
   void Step(int frames = 1);
   void StepSeconds(double seconds);
   void Tap(engine::Vector2 at);
+  void Monkey(int touches, uint64_t seed);
   bool Fail(int line, const std::string& reason);
 
   engine::Engine* engine_ = nullptr;

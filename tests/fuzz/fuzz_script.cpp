@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& c : *script) {
     FUZZ_CHECK(c.line >= 1);
     if (c.kind == Kind::Wait) FUZZ_CHECK(std::isfinite(c.seconds) && c.seconds >= 0);
-    if (c.kind == Kind::Frames) FUZZ_CHECK(c.count >= 0);
+    if (c.kind == Kind::Frames || c.kind == Kind::Monkey) FUZZ_CHECK(c.count >= 0);
     if (c.kind == Kind::Drag) FUZZ_CHECK(c.count >= 1 && c.points.size() == 2);
     if (c.kind == Kind::Touch) FUZZ_CHECK(c.finger >= 0 && c.finger <= 9 && c.points.size() == 1);
     for (const auto& p : c.points) {

@@ -22,6 +22,8 @@ TEST(Automation, ScriptErrorsGiveStatusTwoWithTheirLine) {
       {"wait inf\n", "script line 1: wait needs seconds"},
       {"wait -inf\n", "script line 1: wait needs seconds"},
       {"tap nan,40\n", "script line 1: tap needs one point"},
+      {"monkey\n", "script line 1: monkey needs a number of touches"},
+      {"monkey 10 -3\n", "script line 1: the monkey's seed must be a whole number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -39,6 +41,7 @@ TEST(Automation, SameScriptAndSeedGiveTheSameDumpAndPicture) {
       "click \"Grid/Bungalow Base\"\n"
       "drag 1500,500 1400,600 6\n"
       "doubletap 960,540\n"
+      "monkey 4 5\n"
       "wait 0.3\n"
       "screenshot shot.png\n"
       "dump dump.json\n";
