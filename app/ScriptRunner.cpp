@@ -59,7 +59,8 @@ class MonkeyDice {
 void ScriptRunner::Monkey(int touches, uint64_t seed) {
   MonkeyDice dice(seed);
   using Event = Input::FingerEvent;
-  for (int i = 0; i < touches && !engine_->QuitRequested(); ++i) {
+  int made = 0;
+  for (; made < touches && !engine_->QuitRequested(); ++made) {
     const Vector2 at = dice.Point();
     switch (dice.Below(5)) {
       case 0:
@@ -108,7 +109,7 @@ void ScriptRunner::Monkey(int touches, uint64_t seed) {
     }
     Step(dice.Below(3));
   }
-  engine::Log::Info("The monkey made " + std::to_string(touches) + " touches (seed " + std::to_string(seed) + ").");
+  engine::Log::Info("The monkey made " + std::to_string(made) + " touches (seed " + std::to_string(seed) + ").");
 }
 
 bool ScriptRunner::Fail(int line, const std::string& reason) {

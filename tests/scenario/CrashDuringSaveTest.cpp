@@ -57,9 +57,6 @@ struct Left {
 class KillTable : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(KillTable, EveryFileIsOldOrNewAndTheNextStartIsClean) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "a kill tells nothing more under the sanitizers; the plain build runs it";
-#endif
   const std::string step = GetParam();
   std::vector<Left> afterKills;
   scenario::Run finished;
