@@ -103,6 +103,7 @@ int Main(int argc, char** argv) {
     return 2;
   }
   eo.seed = o.seed;
+  if (!o.clock.empty()) eo.clockStart = engine::LocalDateTime::Parse(o.clock);
   eo.logFile = o.logFile;
   engine::Engine engine(eo);
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/core/Calendar.h"
+
 namespace app {
 namespace {
 
@@ -42,6 +44,10 @@ usage: zorvanta [options]
                       program's folder, else assets/ beside the program)
   --offline           the device reports no network route
   --seed N            seed of the game's random generator (repeatable runs)
+  --clock "YYYY-MM-DD HH:MM[:SS]"
+                      the device's local date and time at the start (headless
+                      default: 2026-06-01 10:00, so runs repeat; in a window:
+                      the real clock)
   --log FILE          also write the debug log to FILE
   --version           print the version
   --help              print this text
@@ -77,7 +83,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.headless = true;
       if (o.frames < 0) o.frames = 30;
     } else if (a == "--scene" || a == "--script" || a == "--data-dir" || a == "--cache-dir" ||
-               a == "--config-dir" || a == "--log" || a == "--screenshot" || a == "--assets") {
+               a == "--config-dir" || a == "--log" || a == "--screenshot" || a == "--assets" || a == "--clock") {
       auto v = need(i, a);
       if (!v) return std::nullopt;
       if (a == "--scene") o.scene = *v;
@@ -88,6 +94,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (a == "--log") o.logFile = *v;
       if (a == "--screenshot") o.screenshot = *v;
       if (a == "--assets") o.assetDir = *v;
+      if (a == "--clock") {
+        if (!engine::LocalDateTime::Parse(*v)) {
+          error = "--clock needs a date and time \"YYYY-MM-DD HH:MM[:SS]\", not \"" + *v + "\"";
+          return std::nullopt;
+        }
+        o.clock = *v;
+      }
     } else if (a == "--frames" || a == "--seed" || a == "--dpi") {
       auto v = need(i, a);
       if (!v) return std::nullopt;

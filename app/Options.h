@@ -21,6 +21,7 @@ struct Options {
   std::string dataDir, cacheDir, configDir;
   bool offline = false;
   uint64_t seed = 1;
+  std::string clock;  // --clock: where the device's clock starts, "YYYY-MM-DD HH:MM[:SS]"
   std::string logFile;
   std::string screenshot;  // written after the last frame
   std::vector<std::pair<std::string, std::string>> prefs;  // --pref KEY=VALUE

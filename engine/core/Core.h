@@ -2,7 +2,9 @@
 #pragma once
 
 #include "engine/core/AppInfo.h"
+#include "engine/core/Calendar.h"
 #include "engine/core/Component.h"
+#include "engine/core/DeviceClock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileAccess.h"
 #include "engine/core/GameObject.h"

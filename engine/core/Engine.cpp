@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/core/DeviceClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
@@ -23,6 +24,9 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
   Time::frameCount = 0;
   Time::realtimeMs = 0;
   Random::Seed(options.seed);
+  std::optional<LocalDateTime> clock = options.clockStart;
+  if (!clock && options.headless) clock = DeviceClock::kHeadlessStart;
+  DeviceClock::Start(clock);
   if (!options.assetDir.empty()) Resources::SetRoot(options.assetDir);
   AppFolders::Init(options.folders);
   Prefs::Open(AppFolders::Config());

@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/AppInfo.h"
+#include "engine/core/Calendar.h"
 #include "engine/core/FileAccess.h"
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
@@ -27,6 +29,9 @@ struct EngineOptions {
   uint64_t seed = 1;
   /// The content folder; empty: leave Resources::Root() as it is.
   std::string assetDir;
+  /// Where the device's clock starts. Empty: the real clock in a window, a fixed
+  /// moment (DeviceClock::kHeadlessStart) headless.
+  std::optional<LocalDateTime> clockStart;
   bool echoLog = true;
   std::string logFile;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Calendar.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/services/ServiceLog.h"
@@ -25,17 +26,7 @@ bool DesktopNotifications::RegisterChannel(const NotificationChannel& channel) {
   return true;
 }
 
-bool DesktopNotifications::IsDateTime(const std::string& text) {
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-  char sep = 0;
-  int used = 0;
-  const int n = std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d%n:%2d%n", &y, &mo, &d, &sep, &h, &mi, &used, &s, &used);
-  if (n < 6 || (sep != ' ' && sep != 'T') || used != static_cast<int>(text.size())) return false;
-  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  if (y < 1970 || mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] || (mo == 2 && d == 29 && !leap)) return false;
-  return h >= 0 && h < 24 && mi >= 0 && mi < 60 && s >= 0 && s < 60;
-}
+bool DesktopNotifications::IsDateTime(const std::string& text) { return LocalDateTime::Parse(text).has_value(); }
 
 int DesktopNotifications::SendNotification(const Notification& notification, const std::string& channelId) {
   bool known = false;

@@ -1,25 +1,15 @@
 #include "game/shell/BasicNotifacations.h"
 
+#include "engine/core/DeviceClock.h"
 #include "engine/services/Services.h"
 
 namespace game {
 
-std::string BasicNotifacations::FireAt(std::tm localNow) {
-  localNow.tm_mday += kDaysLater;
-  // Let mktime find whether summer time applies on that day, so the clock time stays.
-  localNow.tm_isdst = -1;
-  std::mktime(&localNow);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &localNow);
-  return text;
+std::string BasicNotifacations::FireAt(const engine::LocalDateTime& localNow) {
+  return localNow.PlusDays(kDaysLater).ToString();
 }
 
-std::string BasicNotifacations::FireAtFromNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return FireAt(local);
-}
+std::string BasicNotifacations::FireAtFromNow() { return FireAt(engine::DeviceClock::Now()); }
 
 void BasicNotifacations::Start() {
   auto& service = engine::Services::Notifications();

@@ -2,7 +2,6 @@
 // later, on the "channel_id" channel. Earlier reminders are left in place.
 #pragma once
 
-#include <ctime>
 #include <string>
 
 #include "engine/core/Core.h"
@@ -20,8 +19,8 @@ class BasicNotifacations final : public engine::Component {
   void Start() override;
 
   /// The same clock time twelve days after `localNow`, as "YYYY-MM-DD HH:MM:SS".
-  static std::string FireAt(std::tm localNow);
-  /// FireAt of the device's local time now.
+  static std::string FireAt(const engine::LocalDateTime& localNow);
+  /// FireAt of the device's local time now (DeviceClock).
   static std::string FireAtFromNow();
 };
 

@@ -82,3 +82,26 @@ TEST(Automation, DumpDescribesTheSceneAndWhatHappened) {
   EXPECT_LE(rect["x"].get<float>() + rect["width"].get<float>(), dump["screen"]["width"].get<float>());
   EXPECT_GT(dump["screen"]["dpi"].get<float>(), 0.f);
 }
+
+TEST(Automation, TheRemindersDateComesFromTheDeviceClockSoRunsRepeat) {
+  auto reminder = [](const nlohmann::json& dump) {
+    for (auto& s : dump["services"])
+      if (s["kind"] == "notifications" && s["details"].get<std::string>().starts_with("scheduled"))
+        return s["details"].get<std::string>();
+    return std::string();
+  };
+  const std::string script = "frames 3\ndump dump.json\n";
+  auto first = Play(script, {"--scene", "MainMenu"});
+  auto second = Play(script, {"--scene", "MainMenu"});
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_EQ(reminder(first.Dump()), "scheduled #1 \"Builder Tobrik misses you!\" on channel_id at 2026-06-13 10:00:00");
+  EXPECT_EQ(first.Dump(), second.Dump());
+  // Over the end of a year, at the clock time it was set on.
+  auto christmas = Play(script, {"--scene", "MainMenu", "--clock", "2026-12-25 09:30"});
+  ASSERT_EQ(christmas.status, 0) << christmas.output;
+  EXPECT_EQ(reminder(christmas.Dump()),
+            "scheduled #1 \"Builder Tobrik misses you!\" on channel_id at 2027-01-06 09:30:00");
+  auto bad = Play(script, {"--scene", "MainMenu", "--clock", "2026-02-30 09:30"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.output.find("--clock needs a date and time"), std::string::npos) << bad.output;
+}

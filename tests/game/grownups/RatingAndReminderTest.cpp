@@ -133,21 +133,13 @@ TEST_F(RatingTest, TheRateControlReachesTheStoreOnlyThroughTheGate) {
 
 // The reminder ------------------------------------------------------------------------
 
-std::tm At(int year, int month, int day, int hour, int minute, int second = 0) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_sec = second;
-  t.tm_isdst = -1;
-  return t;
+engine::LocalDateTime At(int year, int month, int day, int hour, int minute, int second = 0) {
+  return {year, month, day, hour, minute, second};
 }
 
 struct FireCase {
   const char* name;
-  std::tm now;
+  engine::LocalDateTime now;
   const char* expected;
 };
 
@@ -164,22 +156,6 @@ INSTANTIATE_TEST_SUITE_P(Days, ReminderTimeTest,
                                          FireCase{"NewYear", At(2024, 12, 25, 23, 59, 30), "2025-01-06 23:59:30"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReminderClockTest, ASummerTimeChangeKeepsTheClockTime) {
-  if (!std::filesystem::exists("/usr/share/zoneinfo/Europe/Berlin")) GTEST_SKIP() << "no time zone data";
-  const char* old = std::getenv("TZ");
-  const std::string saved = old ? old : "";
-  setenv("TZ", "Europe/Berlin", 1);
-  tzset();
-  const std::string fire = game::BasicNotifacations::FireAt(At(2024, 3, 25, 10, 0));
-  if (old) {
-    setenv("TZ", saved.c_str(), 1);
-  } else {
-    unsetenv("TZ");
-  }
-  tzset();
-  EXPECT_EQ(fire, "2024-04-06 10:00:00");
-}
-
 TEST_F(GrownUpsTest, EveryStartAddsOneReminderOnTheDefaultChannel) {
   for (int start = 0; start < 2; ++start)
     Scene([this] { canvas->AddComponent<game::BasicNotifacations>(); });
@@ -187,14 +163,16 @@ TEST_F(GrownUpsTest, EveryStartAddsOneReminderOnTheDefaultChannel) {
   const auto& service = engine::Services::Notifications();
   const auto scheduled = service.Scheduled();
   ASSERT_EQ(scheduled.size(), 2u);
-  const std::string due = game::BasicNotifacations::FireAtFromNow();
+  // The headless device clock starts at its fixed moment, 2026-06-01 10:00.
+  const std::string due = "2026-06-13 10:00:00";
+  EXPECT_EQ(game::BasicNotifacations::FireAtFromNow(), due);
   for (const auto& s : scheduled) {
     EXPECT_EQ(s.channelId, "channel_id");
     EXPECT_EQ(s.notification.title, "Builder Tobrik misses you!");
     EXPECT_EQ(s.notification.text, "Build him something to cheer him up.");
     EXPECT_EQ(s.notification.smallIcon, "icon");
     EXPECT_EQ(s.notification.largeIcon, "logo");
-    EXPECT_EQ(s.notification.fireAt.substr(0, 16), due.substr(0, 16));  // same minute, twelve days on
+    EXPECT_EQ(s.notification.fireAt, due);
   }
   const auto channels = service.Channels();
   ASSERT_EQ(channels.size(), 1u);
