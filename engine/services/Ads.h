@@ -77,10 +77,24 @@ class AdSlot {
   Listener listener;
 };
 
+class RenderDevice;
+
 /// The ads backend: the desktop placeholder here, the mobile-ads library on Android.
+/// The engine calls its frame and drawing hooks; a backend whose ads the platform
+/// draws itself leaves them empty.
 class AdsService {
  public:
+  /// The ads' drawing pass comes after every other, the UI's included.
+  static constexpr int kOverlayOrder = 1'000'000;
+
   virtual ~AdsService() = default;
+  /// Once a frame, after input and before the game's steps: answers that are due,
+  /// touches on a full-screen ad.
+  virtual void Step() {}
+  /// Draws the ads over the game, the UI included.
+  virtual void Draw(RenderDevice& device) { (void)device; }
+  /// The drawing device is going away: forget what was made on it.
+  virtual void ReleaseGraphics() {}
   /// Starts the library; `onInitialized` runs from a later frame.
   virtual void Initialize(std::function<void()> onInitialized) = 0;
   virtual std::shared_ptr<AdSlot> CreateSlot(AdFormat format, const std::string& adUnitId, AdSize size,

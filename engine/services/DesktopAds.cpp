@@ -1,21 +1,16 @@
 #include "engine/services/DesktopAds.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <map>
 
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/services/ServiceLog.h"
-
-namespace fs = std::filesystem;
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/UiPainter.h"
 
 namespace engine {
 namespace {
@@ -40,68 +35,6 @@ constexpr Color kShadow{0.f, 0.f, 0.f, 0.18f};
 constexpr Color kCloseFace{1.f, 1.f, 1.f, 1.f};
 constexpr Color kCloseMark{0.30f, 0.32f, 0.36f, 1.f};
 
-/// Convex shapes as triangle fans, and text through SDL_ttf.
-class Painter {
- public:
-  explicit Painter(RenderDevice& device) : device_(device) {}
-
-  void RoundRect(float x, float y, float w, float h, float radius, Color color) {
-    radius = std::clamp(radius, 0.f, std::min(w, h) / 2);
-    std::vector<Vertex> v;
-    v.push_back({{x + w / 2, y + h / 2}, color, {}});
-    constexpr int kSteps = 8;
-    const Vector2 centres[4] = {{x + w - radius, y + radius}, {x + w - radius, y + h - radius},
-                                {x + radius, y + h - radius}, {x + radius, y + radius}};
-    for (int corner = 0; corner < 4; ++corner) {
-      const float start = -90.f + 90.f * static_cast<float>(corner);
-      for (int i = 0; i <= kSteps; ++i) {
-        const float a = (start + 90.f * static_cast<float>(i) / kSteps) * DegToRad;
-        v.push_back({{centres[corner].x + std::cos(a) * radius, centres[corner].y + std::sin(a) * radius}, color, {}});
-      }
-    }
-    std::vector<int> idx;
-    const int ring = static_cast<int>(v.size()) - 1;
-    for (int i = 0; i < ring; ++i) {
-      idx.push_back(0);
-      idx.push_back(1 + i);
-      idx.push_back(1 + (i + 1) % ring);
-    }
-    device_.DrawGeometry(nullptr, v, idx);
-  }
-
-  /// A bar of `thickness` from `a` to `b`.
-  void Bar(Vector2 a, Vector2 b, float thickness, Color color) {
-    Vector2 d = b - a;
-    const float len = d.Length();
-    if (len <= 0) return;
-    const Vector2 n = Vector2{-d.y, d.x} * (thickness / 2 / len);
-    const Vertex v[4] = {{a + n, color, {}}, {b + n, color, {}}, {b - n, color, {}}, {a - n, color, {}}};
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    device_.DrawGeometry(nullptr, v, idx);
-  }
-
-  void Picture(const Texture* texture, float x, float y, float w, float h, Color tint) {
-    const Vertex v[4] = {{{x, y}, tint, {0, 0}}, {{x + w, y}, tint, {1, 0}}, {{x + w, y + h}, tint, {1, 1}},
-                         {{x, y + h}, tint, {0, 1}}};
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    device_.DrawGeometry(texture, v, idx);
-  }
-
- private:
-  RenderDevice& device_;
-};
-
-std::string FontFile() {
-  std::error_code ec;
-  const fs::path folder = fs::path(Resources::Root()) / "Fonts";
-  std::vector<std::string> found;
-  for (const auto& entry : fs::directory_iterator(folder, ec))
-    if (entry.path().extension() == ".ttf") found.push_back(entry.path().string());
-  std::sort(found.begin(), found.end());
-  if (!found.empty()) return found.front();
-  return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-}
-
 }  // namespace
 
 struct DesktopSlot;
@@ -120,16 +53,9 @@ struct DesktopAds::State {
   // Text textures belong to the device they were made on.
   RenderDevice* textDevice = nullptr;
   std::map<std::string, std::shared_ptr<Texture>> texts;
-  bool ttfStarted = false;
-  bool fontFailed = false;
-  std::map<int, TTF_Font*> fonts;
   std::map<int, bool> closePressed;  // finger id -> it went down on the close control
 
-  ~State() {
-    for (auto& [size, font] : fonts) TTF_CloseFont(font);
-    if (ttfStarted) TTF_Quit();
-  }
-
+  /// White text in the UI's default font, made once per device, text and size.
   std::shared_ptr<Texture> Text(RenderDevice& device, const std::string& text, int pixelSize) {
     if (textDevice != &device) {
       texts.clear();
@@ -138,49 +64,10 @@ struct DesktopAds::State {
     const std::string key = std::to_string(pixelSize) + "|" + text;
     if (auto it = texts.find(key); it != texts.end()) return it->second;
     std::shared_ptr<Texture> texture;
-    if (TTF_Font* font = Font(pixelSize)) {
-      if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
-        if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
-          engine::Image image;
-          image.width = rgba->w;
-          image.height = rgba->h;
-          image.channels = 4;
-          image.pixels.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
-          SDL_LockSurface(rgba);
-          for (int y = 0; y < rgba->h; ++y)
-            std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                        static_cast<size_t>(rgba->w) * 4, image.pixels.data() + static_cast<size_t>(y) * rgba->w * 4);
-          SDL_UnlockSurface(rgba);
-          texture = device.CreateTexture(image);
-          SDL_FreeSurface(rgba);
-        }
-        SDL_FreeSurface(surface);
-      }
-    }
+    const Image image = ui::FontLibrary::Render({}, text, std::max(6, pixelSize), false);
+    if (!image.Empty()) texture = device.CreateTexture(image);
     texts.emplace(key, texture);  // a failure is kept too, so it is not retried every frame
     return texture;
-  }
-
-  TTF_Font* Font(int pixelSize) {
-    if (auto it = fonts.find(pixelSize); it != fonts.end()) return it->second;
-    if (fontFailed) return nullptr;
-    if (!ttfStarted) {
-      if (TTF_Init() != 0) {
-        Log::Error(std::string("Text for the ad placeholder is unavailable (") + TTF_GetError() + ").");
-        fontFailed = true;
-        return nullptr;
-      }
-      ttfStarted = true;
-    }
-    const std::string file = FontFile();
-    TTF_Font* font = TTF_OpenFont(file.c_str(), std::max(6, pixelSize));
-    if (!font) {
-      Log::Error("The font " + file + " could not be opened for the ad placeholder (" + TTF_GetError() + ").");
-      fontFailed = true;
-      return nullptr;
-    }
-    fonts.emplace(pixelSize, font);
-    return font;
   }
 };
 
@@ -353,48 +240,65 @@ void DesktopAds::Step() {
     if (callback) callback();
 }
 
+namespace {
+
+/// A bar of `thickness` from `a` to `b`.
+void Bar(ui::UiPainter& paint, Vector2 a, Vector2 b, float thickness, Color color) {
+  const Vector2 d = b - a;
+  const float len = d.Length();
+  if (len <= 0) return;
+  const Vector2 n = Vector2{-d.y, d.x} * (thickness / 2 / len);
+  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  paint.DrawMesh(nullptr, {{a + n, color, {}}, {b + n, color, {}}, {b - n, color, {}}, {a - n, color, {}}}, kQuad);
+}
+
+void Label(ui::UiPainter& paint, const Texture* text, float x, float y) {
+  if (!text) return;
+  paint.DrawTexture(text, {x, y, static_cast<float>(text->width), static_cast<float>(text->height)}, {0, 0, 1, 1},
+                    kLabel);
+}
+
+Rect ToRect(const RectInt& r) {
+  return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width), static_cast<float>(r.height)};
+}
+
+}  // namespace
+
 void DesktopAds::Draw(RenderDevice& device) {
   State& s = *state_;
-  Painter paint(device);
+  ui::UiPainter paint(&device);
   std::shared_ptr<DesktopSlot> card;
   for (auto& w : s.slots) {
     auto slot = w.lock();
     if (!slot || slot->destroyed) continue;
     if (slot->showing) card = slot;
     if (slot->format != AdFormat::Banner || !slot->loaded || !slot->visible) continue;
-    const RectInt r = BannerRect(slot->size, slot->position);
+    const Rect r = ToRect(BannerRect(slot->size, slot->position));
     const float edge = std::max(1.f, Dp(1));
-    paint.RoundRect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width),
-                    static_cast<float>(r.height), Dp(6), kPanelEdge);
-    paint.RoundRect(static_cast<float>(r.x) + edge, static_cast<float>(r.y) + edge,
-                    static_cast<float>(r.width) - 2 * edge, static_cast<float>(r.height) - 2 * edge, Dp(5), kPanel);
+    paint.FillRect(r, kPanelEdge, Dp(6));
+    paint.FillRect({r.x + edge, r.y + edge, r.width - 2 * edge, r.height - 2 * edge}, kPanel, Dp(5));
     if (auto text = s.Text(device, "Advertisement", static_cast<int>(std::lround(Dp(12)))))
-      paint.Picture(text.get(), static_cast<float>(r.x + (r.width - text->width) / 2),
-                  static_cast<float>(r.y + (r.height - text->height) / 2), static_cast<float>(text->width),
-                  static_cast<float>(text->height), kLabel);
+      Label(paint, text.get(), std::round(r.x + (r.width - static_cast<float>(text->width)) / 2),
+            std::round(r.y + (r.height - static_cast<float>(text->height)) / 2));
   }
   if (!card) return;
 
   const float w = static_cast<float>(device.Width()), h = static_cast<float>(device.Height());
-  paint.RoundRect(0, 0, w, h, 0, kBackdrop);
+  paint.FillRect({0, 0, w, h}, kBackdrop);
   const float m = Dp(16);
-  paint.RoundRect(m, m, w - 2 * m, h - 2 * m, Dp(16), kCard);
-  if (auto small = s.Text(device, "Advertisement", static_cast<int>(std::lround(Dp(14)))))
-    paint.Picture(small.get(), m + Dp(20), m + Dp(16), static_cast<float>(small->width),
-                static_cast<float>(small->height), kLabel);
+  paint.FillRect({m, m, w - 2 * m, h - 2 * m}, kCard, Dp(16));
+  Label(paint, s.Text(device, "Advertisement", static_cast<int>(std::lround(Dp(14)))).get(), m + Dp(20), m + Dp(16));
   if (auto big = s.Text(device, "Test advertisement", static_cast<int>(std::lround(Dp(28)))))
-    paint.Picture(big.get(), (w - static_cast<float>(big->width)) / 2, (h - static_cast<float>(big->height)) / 2,
-                static_cast<float>(big->width), static_cast<float>(big->height), kLabel);
+    Label(paint, big.get(), std::round((w - static_cast<float>(big->width)) / 2),
+          std::round((h - static_cast<float>(big->height)) / 2));
 
-  const RectInt c = CloseControlRect();
-  const float cx = static_cast<float>(c.x) + static_cast<float>(c.width) / 2;
-  const float cy = static_cast<float>(c.y) + static_cast<float>(c.height) / 2;
-  const float radius = static_cast<float>(c.width) / 2;
-  paint.RoundRect(cx - radius, cy - radius + Dp(2), 2 * radius, 2 * radius, radius, kShadow);
-  paint.RoundRect(cx - radius, cy - radius, 2 * radius, 2 * radius, radius, kCloseFace);
-  const float arm = radius * 0.38f;
-  paint.Bar({cx - arm, cy - arm}, {cx + arm, cy + arm}, std::max(3.f, radius * 0.14f), kCloseMark);
-  paint.Bar({cx - arm, cy + arm}, {cx + arm, cy - arm}, std::max(3.f, radius * 0.14f), kCloseMark);
+  const Rect c = ToRect(CloseControlRect());
+  const float cx = c.x + c.width / 2, cy = c.y + c.height / 2, radius = c.width / 2;
+  paint.FillRect({cx - radius, cy - radius + Dp(2), 2 * radius, 2 * radius}, kShadow, radius);
+  paint.FillRect({cx - radius, cy - radius, 2 * radius, 2 * radius}, kCloseFace, radius);
+  const float arm = radius * 0.38f, thickness = std::max(3.f, radius * 0.14f);
+  Bar(paint, {cx - arm, cy - arm}, {cx + arm, cy + arm}, thickness, kCloseMark);
+  Bar(paint, {cx - arm, cy + arm}, {cx + arm, cy - arm}, thickness, kCloseMark);
 }
 
 void DesktopAds::ReleaseGraphics() {

@@ -1,7 +1,8 @@
 // The desktop stand-in for the mobile-ads library: loads finish (or, with no
 // network, fail) a moment after the request, delivered from the frame; the
 // banner and the interstitial are drawn as plain marked placeholders above the
-// UI. The interstitial closes with a tap on its large close control.
+// UI, with the UI toolkit's painter and fonts. The interstitial closes with a
+// tap on its large close control.
 #pragma once
 
 #include <functional>
@@ -22,8 +23,6 @@ class DesktopAds final : public AdsService {
   static constexpr const char* kOfflineMessage = "No network connection: the ad could not be loaded.";
   /// The close control is at least this many pixels across (a child's fingertip).
   static constexpr int kMinCloseControlPixels = 96;
-  /// Drawn above everything else, the UI included.
-  static constexpr int kOverlayOrder = 1'000'000;
 
   /// `reachable` tells whether a load can succeed at the moment it is asked for.
   explicit DesktopAds(std::function<bool()> reachable);
@@ -34,13 +33,12 @@ class DesktopAds final : public AdsService {
                                      AdPosition position) override;
   bool CoversScreen() const override;
 
-  /// The frame step: a tap on the close control closes the interstitial, and
-  /// answers that are due are delivered.
-  void Step();
+  /// A tap on the close control closes the interstitial, and answers that are
+  /// due are delivered.
+  void Step() override;
   /// Draws the shown banners and the interstitial card.
-  void Draw(RenderDevice& device);
-  /// Forgets textures made on the device (it is going away).
-  void ReleaseGraphics();
+  void Draw(RenderDevice& device) override;
+  void ReleaseGraphics() override;
 
   /// Where a banner of `size` sits on the current screen, in pixels.
   static RectInt BannerRect(AdSize size, AdPosition position);

@@ -52,17 +52,17 @@ void Services::Install(Engine& engine, const ServicesOptions& options) {
   engine.AddHook(Engine::Phase::BeginFrame, [generation] {
     ServiceState& st = State();
     if (st.generation != generation) return;
-    if (auto* ads = dynamic_cast<DesktopAds*>(st.ads.get())) ads->Step();
+    if (st.ads) st.ads->Step();
   });
-  RenderSystem::AddOverlayPass(DesktopAds::kOverlayOrder, [generation](RenderDevice& device) {
+  RenderSystem::AddOverlayPass(AdsService::kOverlayOrder, [generation](RenderDevice& device) {
     ServiceState& st = State();
     if (st.generation != generation) return;
-    if (auto* ads = dynamic_cast<DesktopAds*>(st.ads.get())) ads->Draw(device);
+    if (st.ads) st.ads->Draw(device);
   });
   engine.AddHook(Engine::Phase::Shutdown, [generation] {
     ServiceState& st = State();
     if (st.generation != generation) return;
-    if (auto* ads = dynamic_cast<DesktopAds*>(st.ads.get())) ads->ReleaseGraphics();
+    if (st.ads) st.ads->ReleaseGraphics();
   });
 }
 
@@ -72,18 +72,6 @@ UrlOpener& Services::Urls() { return *Ready().urls; }
 NetworkService& Services::Network() { return *Ready().network; }
 AdsService& Services::Ads() { return *Ready().ads; }
 
-void Services::SetNotifications(std::unique_ptr<NotificationService> service) {
-  if (service) Ready().notifications = std::move(service);
-}
-void Services::SetShare(std::unique_ptr<ShareService> service) {
-  if (service) Ready().share = std::move(service);
-}
-void Services::SetUrls(std::unique_ptr<UrlOpener> service) {
-  if (service) Ready().urls = std::move(service);
-}
-void Services::SetNetwork(std::unique_ptr<NetworkService> service) {
-  if (service) Ready().network = std::move(service);
-}
 void Services::SetAds(std::unique_ptr<AdsService> service) {
   if (service) Ready().ads = std::move(service);
 }

@@ -1,8 +1,8 @@
 // The device services of the running game: notifications, share, web
 // addresses (the store page), network state and ads. Each sits behind a small
-// interface; Install puts in the desktop backends (an Android build puts in its
-// own with the Set... calls, touching nothing else). Every request is recorded
-// in the ServiceLog.
+// interface; Install puts in the desktop backends (an Android build makes its
+// own there, touching nothing else). Every request is recorded in the
+// ServiceLog.
 //
 //   Services::Install(engine, {.headless = true, .offline = options.offline});
 //   Services::Urls().OpenURL(StorePage::Url());
@@ -39,11 +39,7 @@ class Services {
   static NetworkService& Network();
   static AdsService& Ads();
 
-  // Another platform's backends (or a test's), replacing the desktop ones.
-  static void SetNotifications(std::unique_ptr<NotificationService> service);
-  static void SetShare(std::unique_ptr<ShareService> service);
-  static void SetUrls(std::unique_ptr<UrlOpener> service);
-  static void SetNetwork(std::unique_ptr<NetworkService> service);
+  /// Another ads backend (a test's), replacing the desktop one.
   static void SetAds(std::unique_ptr<AdsService> service);
 
   /// The ad unit ids from assets/Settings/ads.json.

@@ -11,7 +11,8 @@ namespace engine {
 class UrlOpener {
  public:
   virtual ~UrlOpener() = default;
-  /// False (and one log line) for an address that is not plain http(s).
+  /// False (and one log line) for an address that is not plain http(s), or
+  /// when the platform could not open it.
   virtual bool OpenURL(const std::string& url) = 0;
 
   /// True for an http:// or https:// address with a host and no spaces or
@@ -19,6 +20,8 @@ class UrlOpener {
   static bool IsWebAddress(std::string_view url);
 };
 
+/// In a window: xdg-open on Linux (its failure is reported), SDL elsewhere.
+/// Headless: the request is only recorded.
 class DesktopUrlOpener final : public UrlOpener {
  public:
   explicit DesktopUrlOpener(bool window) : window_(window) {}
