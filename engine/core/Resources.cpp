@@ -136,8 +136,8 @@ bool ReadVector(const json& node, const char* key, Vector3& out) {
 }
 
 std::unique_ptr<GameObject> BuildNode(const json& node, const std::string& context,
-                                      std::vector<JsonFieldReader::PendingRef>& refs, GameObject* parent,
-                                      std::vector<Component*>& loaded, int depth);
+                                      std::vector<JsonFieldReader::PendingRef>& refs, std::vector<Component*>& loaded,
+                                      int depth);
 
 }  // namespace
 
@@ -200,10 +200,18 @@ std::set<std::string> Resources::FilesIn(std::string_view folder) {
 
 namespace {
 
+// Deeper than any template we make; a deeper one is damaged or hostile.
+constexpr int kMaxTemplateDepth = 32;
+
 std::unique_ptr<GameObject> BuildNode(const json& node, const std::string& context,
-                                      std::vector<JsonFieldReader::PendingRef>& refs, GameObject* parent,
-                                      std::vector<Component*>& loaded, int depth) {
-  if (!node.is_object() || depth > 32) {
+                                      std::vector<JsonFieldReader::PendingRef>& refs, std::vector<Component*>& loaded,
+                                      int depth) {
+  if (depth > kMaxTemplateDepth) {
+    Log::Error(context + ": objects are nested too deep (more than " + std::to_string(kMaxTemplateDepth) +
+               " levels); the deeper ones are skipped.");
+    return nullptr;
+  }
+  if (!node.is_object()) {
     Log::Error(context + ": an object entry is not an object; it is skipped.");
     return nullptr;
   }
@@ -239,11 +247,10 @@ std::unique_ptr<GameObject> BuildNode(const json& node, const std::string& conte
   }
   if (auto kids = node.find("children"); kids != node.end() && kids->is_array()) {
     for (auto& k : *kids) {
-      auto child = BuildNode(k, context, refs, o, loaded, depth + 1);
+      auto child = BuildNode(k, context, refs, loaded, depth + 1);
       if (child) o->AdoptTemplateChild(std::move(child));
     }
   }
-  (void)parent;
   return owned;
 }
 
@@ -252,7 +259,7 @@ std::unique_ptr<GameObject> BuildNode(const json& node, const std::string& conte
 std::unique_ptr<GameObject> Resources::TemplateFromJson(const json& document, const std::string& context) {
   std::vector<JsonFieldReader::PendingRef> refs;
   std::vector<Component*> loaded;
-  auto root = BuildNode(document, context, refs, nullptr, loaded, 0);
+  auto root = BuildNode(document, context, refs, loaded, 0);
   if (!root) return nullptr;
   for (auto& pending : refs) {
     GameObject* target = nullptr;
