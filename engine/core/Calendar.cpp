@@ -68,8 +68,7 @@ std::optional<LocalDateTime> LocalDateTime::Parse(std::string_view text) {
   t.second = text.size() == 19 ? Digits(text, 17, 2) : 0;
   if (t.year < 1970 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > calendar::DaysInMonth(t.year, t.month))
     return std::nullopt;
-  if (t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 59)
-    return std::nullopt;
+  if (t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 59) return std::nullopt;
   return t;
 }
 

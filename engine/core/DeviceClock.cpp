@@ -21,9 +21,7 @@ ClockState& State() {
 
 }  // namespace
 
-void DeviceClock::Start(std::optional<LocalDateTime> start) {
-  State() = {start, Time::realtimeMs};
-}
+void DeviceClock::Start(std::optional<LocalDateTime> start) { State() = {start, Time::realtimeMs}; }
 
 LocalDateTime DeviceClock::Now() {
   const ClockState& s = State();
@@ -34,8 +32,8 @@ LocalDateTime DeviceClock::Now() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-          std::min(local.tm_sec, 59)};  // a leap second reads as the one before
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+          local.tm_hour,        local.tm_min,     std::min(local.tm_sec, 59)};  // a leap second reads as the one before
 }
 
 }  // namespace engine

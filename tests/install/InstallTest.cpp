@@ -37,22 +37,23 @@ TEST(Installed, TheGameRunsFromItsPrefixAndSaysSoWhenItsContentIsGone) {
   std::string output;
   const std::string prefix = Install(output);
   ASSERT_FALSE(prefix.empty()) << output;
-  for (const std::string& file : std::vector<std::string>{"bin/zorvanta", "share/zorvanta/Catalogues/Base.json", "share/zorvanta/UI/AppIcon.png",
-                                 std::string("share/applications/") + kAppId + ".desktop",
-                                 std::string("share/metainfo/") + kAppId + ".metainfo.xml",
-                                 std::string("share/icons/hicolor/scalable/apps/") + kAppId + ".svg"})
+  for (const std::string& file :
+       std::vector<std::string>{"bin/zorvanta", "share/zorvanta/Catalogues/Base.json", "share/zorvanta/UI/AppIcon.png",
+                                std::string("share/applications/") + kAppId + ".desktop",
+                                std::string("share/metainfo/") + kAppId + ".metainfo.xml",
+                                std::string("share/icons/hicolor/scalable/apps/") + kAppId + ".svg"})
     EXPECT_TRUE(fs::exists(prefix + "/" + file)) << file;
   for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
     const std::string side = std::to_string(size);
-    auto icon = engine::Image::LoadPng(prefix + "/share/icons/hicolor/" + side + "x" + side + "/apps/" + kAppId + ".png");
+    auto icon =
+        engine::Image::LoadPng(prefix + "/share/icons/hicolor/" + side + "x" + side + "/apps/" + kAppId + ".png");
     ASSERT_TRUE(icon) << size;
     EXPECT_EQ(icon->width, size);
     EXPECT_EQ(icon->height, size);
   }
 
   const std::string dir = fs::path(prefix).parent_path().string();
-  auto run = PlayInstalled(prefix, dir,
-                           "frames 30\nscreenshot " + dir + "/menu.png\ndump " + dir + "/menu.json\n");
+  auto run = PlayInstalled(prefix, dir, "frames 30\nscreenshot " + dir + "/menu.png\ndump " + dir + "/menu.json\n");
   ASSERT_EQ(run.status, 0) << run.output;
   const nlohmann::json dump = run.Dump("menu.json");
   ASSERT_TRUE(dump.is_object()) << run.output;
@@ -83,10 +84,11 @@ TEST(Installed, TheGameRunsFromItsPrefixAndSaysSoWhenItsContentIsGone) {
   EXPECT_NE(bare.output.find("--assets DIR or the environment variable ZORVANTA_ASSETS"), std::string::npos);
 
   // Pointed at its content, it plays again.
-  auto pointed = Shell("cd / && ZORVANTA_ASSETS=" + Quote(prefix + "/share/zorvanta-away") + " " +
-                           Quote(prefix + "/bin/zorvanta") + " --headless --frames 2 --data-dir " + Quote(dir + "/data") +
-                           " --cache-dir " + Quote(dir + "/cache") + " --config-dir " + Quote(dir + "/config"),
-                       dir);
+  auto pointed =
+      Shell("cd / && ZORVANTA_ASSETS=" + Quote(prefix + "/share/zorvanta-away") + " " +
+                Quote(prefix + "/bin/zorvanta") + " --headless --frames 2 --data-dir " + Quote(dir + "/data") +
+                " --cache-dir " + Quote(dir + "/cache") + " --config-dir " + Quote(dir + "/config"),
+            dir);
   EXPECT_EQ(pointed.status, 0) << pointed.output;
 }
 

@@ -21,9 +21,9 @@ TEST(CommandLine, WithoutItsContentTheGameSaysWhereItLookedAndStops) {
   std::filesystem::create_directories(dir + "/empty");
   std::ofstream(dir + "/file") << "not a folder";
   struct Case {
-    std::string words;     // before the program
-    std::string options;   // after it
-    std::string folder;    // the one place looked at
+    std::string words;    // before the program
+    std::string options;  // after it
+    std::string folder;   // the one place looked at
     std::string problem;
   };
   const Case cases[] = {

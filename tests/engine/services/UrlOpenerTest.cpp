@@ -18,8 +18,8 @@ class FakeXdgOpen {
  public:
   explicit FakeXdgOpen(int status) : dir_(testing_support::MakeTempDir("xdg")) {
     const std::string script = dir_ + "/xdg-open";
-    std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << dir_
-                          << "/args'\nexit " << status << "\n";
+    std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << dir_ << "/args'\nexit "
+                          << status << "\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     if (const char* path = std::getenv("PATH")) oldPath_ = path;
     ::setenv("PATH", (dir_ + ":" + oldPath_).c_str(), 1);
