@@ -32,8 +32,9 @@ LocalDateTime DeviceClock::Now() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-          local.tm_hour,        local.tm_min,     std::min(local.tm_sec, 59)};  // a leap second reads as the one before
+  // A leap second reads as the one before it.
+  const int second = std::min(local.tm_sec, 59);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, second};
 }
 
 }  // namespace engine
