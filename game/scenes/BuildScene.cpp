@@ -42,6 +42,7 @@
 #include "game/scenes/ScreenLayout.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiKit.h"
+#include "game/scenery/AspectRationDetector.h"
 #include "game/shell/AdmobManager.h"
 #include "game/shell/SettingsController.h"
 #include "game/shell/SoundManager.h"
@@ -475,7 +476,26 @@ void BuildBuildScene() {
   // Tobrik leads a first play; once the tutorial is done his overlay stays hidden.
   AddTutorial(canvas);
   // Last among the canvas's children, so the save panel draws over everything.
-  BuildSavePanel(canvas, subscriber->saveButton.Get());
+  GameObject* savePanel = BuildSavePanel(canvas, subscriber->saveButton.Get());
+
+  // The screen adaptation names the picture well and the dialogue box (the save panel's
+  // message card). The tablet test that picked this arrangement is its own, so on a
+  // tablet it sets them to where the tablet arrangement put them; on a phone it leaves
+  // them (the build screen has no row for it to space).
+  GameObject* adaptation = GameObject::Create("Screen Adaptation", canvas);
+  adaptation->AddComponent<engine::RectTransform>();
+  auto* detector = adaptation->AddComponent<AspectRationDetector>();
+  engine::RectTransform* wellRect = RectOf(scroll);
+  detector->scrollRect = wellRect;
+  detector->top = wellRect->OffsetMin().y;
+  detector->bottom = wellRect->OffsetMax().y;
+  GameObject* info = savePanel->FindChild("Info");
+  if (engine::RectTransform* box = RectOf(info ? info->FindChild("Card") : nullptr)) {
+    detector->dialog = box;
+    detector->dialogPosX = box->anchoredPosition.x;
+    detector->dialogPosY = box->anchoredPosition.y;
+    detector->dialogScale = box->Owner()->localScale;
+  }
   AddParentalGate(canvas, settingsButton, settingsScreen);
   // The loading veil covers everything, the save panel too.
   AddLoadingScreen(canvas);

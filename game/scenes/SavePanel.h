@@ -17,7 +17,8 @@ namespace game {
 inline constexpr const char* kSaveSlotNames[] = {"Slot1", "Slot2", "Slot3", "Slot4"};
 
 /// Builds the save panel (hidden) under `canvas`, with its SaveBuilding component,
-/// and makes `saveButton` open it. Returns the panel.
+/// and makes `saveButton` open it. Returns the panel; its message card (the
+/// dialogue box of the build screen) is "Save Panel/Info/Card".
 engine::GameObject* BuildSavePanel(engine::GameObject* canvas, engine::ui::Button* saveButton);
 
 }  // namespace game

@@ -7,10 +7,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "game/scenes/ScreenLayout.h"
 #include "game/scenes/UiKit.h"
+#include "game/scenery/VersionHandler.h"
 #include "game/shell/SettingsController.h"
 #include "game/shell/SoundManager.h"
 
@@ -70,6 +72,11 @@ GameObject* AddSettingsScreen(GameObject* canvas, SettingsController* settings) 
     if (SoundManager::Instance) SoundManager::Instance->ButtonSound(1.f);
     if (self) self->SetActive(false);
   });
+  // The game's version, small in the card's corner, where a grown-up asked for help finds it.
+  GameObject* version = Element("Version", card, {1, 0}, {-16, 10}, {160, 28}, {1, 0});
+  ui::Text* versionText = Label("Version Text", version, "", 18, {0.42f, 0.4f, 0.44f, 1.f});
+  versionText->alignment = ui::TextAnchor::LowerRight;
+  version->AddComponent<VersionHandler>()->versionText = versionText;
   screen->SetActive(false);
   return screen;
 }

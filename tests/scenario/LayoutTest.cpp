@@ -254,3 +254,43 @@ TEST(Layout, EveryScreenFitsSmallHandsAtPhoneTabletAndWideSizes) {
     EXPECT_EQ(left[0].path, "Interface/Hide Toggle");
   }
 }
+
+TEST(Layout, TheBuildScreenAdaptsToPhonesAndTabletsAndItsSettingsShowTheVersion) {
+  // The screen adaptation's tablet test picks the arrangement: the dialogue box (the save
+  // panel's message card) and the picture well differ between a tablet and a phone, and
+  // in millimetres each is the size its arrangement gives it.
+  std::map<std::string, std::pair<float, float>> wellMm, boxMm;
+  for (const Screen& screen : {kScreens[0], kScreens[1]}) {
+    SCOPED_TRACE(screen.name);
+    auto run = Play("frames 3\nclick \"Build Toggle\"\nwait 0.8\ndump well.json\nclick \"Build Toggle\"\nwait 0.8\n"
+                    "click \"Save Button\"\nwait 0.3\nclick \"Save Confirm\"\nwait 0.3\ndump box.json\n"
+                    "click \"Save Panel/Info/Card/Cancel Button\"\nframes 2\nclick \"Save Panel/Card/Close Button\"\n"
+                    "frames 2\nclick \"Settings Button\"\nwait 0.3\ndump settings.json\n",
+                    {"--screen", std::to_string(screen.width) + "x" + std::to_string(screen.height), "--dpi",
+                     std::to_string(screen.dpi), "--pref", "tutorial=1", "--pref", "parentalGateAgree=1"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const json wellDump = run.Dump("well.json"), boxDump = run.Dump("box.json");
+    const View wells(wellDump), boxes(boxDump);
+    const json* adaptation = wells.Ending("Screen Adaptation");
+    ASSERT_NE(adaptation, nullptr);
+    EXPECT_EQ((*adaptation)["components"][1], "AspectRationDetector");
+    const Box well = BoxOf((*wells.Ending("Scroll"))["ui"]["screenRect"]);
+    wellMm[screen.name] = {wells.Mm(well.w), wells.Mm(well.h)};
+    const json* card = boxes.Find("Interface/Save Panel/Info/Card");
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ((*card)["activeInHierarchy"], true) << "the empty-building note is up";
+    const Box box = BoxOf((*card)["ui"]["screenRect"]);
+    boxMm[screen.name] = {boxes.Mm(box.w), boxes.Mm(box.h)};
+
+    const json settings = run.Dump("settings.json");
+    const json* version = View(settings).Ending("Version Text");
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ((*version)["activeInHierarchy"], true);
+    EXPECT_EQ("zorvanta " + (*version)["ui"]["text"].get<std::string>() + "\n",
+              Play("quit\n", {"--version"}).output);
+  }
+  // A phone's well is two tiles of 14 mm wide, a tablet's three of about 20 mm.
+  EXPECT_NEAR(wellMm["phone"].first, 33.5f, 0.5f);
+  EXPECT_NEAR(wellMm["tablet"].first, 67.5f, 0.5f);
+  EXPECT_NE(boxMm["phone"], boxMm["tablet"]);
+}
