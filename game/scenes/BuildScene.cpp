@@ -32,6 +32,7 @@
 #include "game/build/SortingList.h"
 #include "game/build/Subscriber.h"
 #include "game/manipulation/DragController.h"
+#include "game/persistence/BuildDraft.h"
 #include "game/scenes/BuildScenery.h"
 #include "game/scenes/BuildTutorial.h"
 #include "game/scenes/GivesWay.h"
@@ -450,6 +451,16 @@ void BuildBuildScene() {
   // The hide toggle stays outside the hidden interface, so it can bring it back.
   subscriber->UIToggle = IconToggle("Hide Toggle", canvas, "IconHide", {0, 0}, U(a.hide.Center()), U(L.target));
   AddBackToMenuButton(mainUI, U(a.back.Center()), U(L.target));
+  // Back never loses the house: it is kept as a draft and comes back on the next visit.
+  auto* draft = controllers->AddComponent<BuildDraft>();
+  draft->building = building;
+  draft->spritePart = engine::Resources::FindTemplate("Templates/SpritePart");
+  if (GameObject* back = mainUI->FindChild("Back Button")) {
+    engine::Ref<BuildDraft> keeper(draft);
+    back->GetComponent<ui::Button>()->onClick.AddListener([keeper] {
+      if (keeper) keeper->Keep();
+    });
+  }
 
   // Settings: music, effects and mute (behind the grown-ups' question, below).
   GameObject* settingsScreen = AddSettingsScreen(canvas, settings);

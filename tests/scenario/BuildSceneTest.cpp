@@ -226,3 +226,48 @@ TEST(BuildScene, OnlineTheBannerShowsInTheBuildScene) {
   for (auto& s : dump["services"]) loaded += std::string(s["details"]).find("loaded") != std::string::npos;
   EXPECT_GE(loaded, 2u);
 }
+
+TEST(BuildScene, BackWithAnUnsavedHouseKeepsItForTheNextVisitAndAnEmptyOneLeavesNoDraft) {
+  const std::string wall = "Bungalow_Brick_Zorvanta_20221003";
+  const std::string play = "click \"Play Button\"\nwait 2\n";
+  const std::string back = "click \"Back Button\"\nwait 2\n";
+  auto run = Play(play + "click \"Build Toggle\"\nwait 0.8\nclick \"Grid/Bungalow Base\"\nwait 0.4\n"
+                  "click \"Wall Toggle\"\nframes 2\nclick \"Grid/" + wall + "\"\nwait 0.4\n"
+                  "click \"Door Toggle\"\nframes 2\nclick \"Grid/Door_Arched_Wood_1\"\nwait 0.4\n"
+                  // The wall is carried onto its anchor, so it stands on the house.
+                  "click \"Build Toggle\"\nwait 1\n"
+                  "touch down 0 obj:Building/" + wall + "\ntouch move 0 world:-3.89,-2.6\n"
+                  "drag world:-3.89,-2.6 world:0,-2.6 8\nframes 2\ndump built.json\n" +
+                  back + "dump menu.json\n" + play + "dump back.json\n",
+                  {"--scene", "MainMenu", "--pref", "tutorial=1"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  const json built = run.Dump("built.json"), again = run.Dump("back.json");
+  ASSERT_NE(Part(built, wall), nullptr);
+  ASSERT_EQ((*Part(built, wall))["path"], "Building/Bungalow Base/WallAnchor/" + wall);
+  EXPECT_EQ(run.Dump("menu.json")["scene"], "MainMenu");
+  EXPECT_TRUE(std::filesystem::exists(run.File("data/Draft.json")));
+  EXPECT_EQ(again["scene"], "Build");
+  for (const std::string name : {std::string("Bungalow Base"), wall, std::string("Door_Arched_Wood_1")}) {
+    SCOPED_TRACE(name);
+    const json *before = Part(built, name), *after = Part(again, name);
+    ASSERT_NE(after, nullptr) << "the house came back";
+    EXPECT_EQ((*after)["path"], (*before)["path"]) << "the wall stands on its anchor again";
+    EXPECT_EQ((*after)["tag"], (*before)["tag"]);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR((*after)["position"][i].get<float>(), (*before)["position"][i].get<float>(), 1e-4f);
+    EXPECT_EQ((*after)["components"], (*before)["components"]) << "it can be carried and painted as before";
+  }
+
+  // A door alone, then erased: back with an empty building leaves no draft behind.
+  auto cleared = Play(play + "click \"Build Toggle\"\nwait 0.8\nclick \"Door Toggle\"\nframes 2\n"
+                      "click \"Grid/Door_Arched_Wood_1\"\nwait 0.4\nclick \"Build Toggle\"\nwait 1\n" + back +
+                      "dump kept.json\n" + play + "click \"Erase Toggle\"\nframes 2\n"
+                      "tap obj:Building/Door_Arched_Wood_1\nframes 2\n" + back + "dump gone.json\n" + play +
+                      "dump empty.json\n",
+                      {"--scene", "MainMenu", "--pref", "tutorial=1"});
+  ASSERT_EQ(cleared.status, 0) << cleared.output;
+  EXPECT_EQ(scenario::LogCount(cleared.Dump("kept.json"), "The house is kept as a draft"), 1u);
+  EXPECT_EQ(scenario::LogCount(cleared.Dump("gone.json"), "The empty building leaves no draft."), 1u);
+  EXPECT_EQ(CountParts(cleared.Dump("empty.json"), "Door"), 0u);
+  EXPECT_FALSE(std::filesystem::exists(cleared.File("data/Draft.json")));
+}

@@ -1,0 +1,148 @@
+#include "game/persistence/BuildDraft.h"
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Shortcuts.h"
+#include "engine/tween/Tween.h"
+#include "game/manipulation/Draggable.h"
+#include "game/persistence/GODetails.h"
+#include "game/persistence/LoadBuilding.h"
+#include "game/persistence/SaveBuilding.h"
+
+namespace game {
+
+ZV_REGISTER_COMPONENT(game::BuildDraft)
+
+namespace {
+
+using engine::GameObject;
+
+// A folder and the tag its parts carry in the build scene.
+struct Folder {
+  const char* location;
+  const char* tag;
+  bool isSprite;
+};
+constexpr Folder kFolders[] = {
+    {"Background", SaveBuilding::_bkground, false}, {"Foundation", SaveBuilding::_foundation, true},
+    {"Base", SaveBuilding::_base, false},           {"Walls", SaveBuilding::_wall, true},
+    {"Roof", SaveBuilding::_roof, true},            {"Door", SaveBuilding::_door, false},
+    {"Window", SaveBuilding::_window, false},       {"Garden", SaveBuilding::_garden, true},
+};
+
+bool Holds(const char* location, const std::string& name, const char* extension) {
+  // The name comes from a file: it is only ever looked up inside its own folder.
+  const auto file = engine::Resources::Resolve(location, name, extension);
+  return file && engine::FileAccess::Exists(*file);
+}
+
+/// A wall or roof that stood on its anchor goes back onto it, so it moves with the house.
+void BackOnItsAnchor(GameObject* part, const char* tag) {
+  const char* anchorTag = tag == std::string_view(SaveBuilding::_wall)   ? "WallBase"
+                          : tag == std::string_view(SaveBuilding::_roof) ? "RoofBase"
+                                                                         : nullptr;
+  if (!anchorTag) return;
+  for (GameObject* anchor : engine::World::Current().FindGameObjectsWithTag(anchorTag)) {
+    const engine::Vector3 a = anchor->Position(), p = part->Position();
+    if (std::abs(a.x - p.x) < 1e-3f && std::abs(a.y - p.y) < 1e-3f) {
+      part->SetParent(anchor, false);
+      part->localPosition = {0, 0, 0};
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void BuildDraft::Reflect(engine::Reflector& r) { r.Field("building", building); }
+
+std::string BuildDraft::DraftPath() { return SaveBuilding::SlotPath(kDraftName); }
+
+void BuildDraft::Keep() {
+  if (!building) return;
+  std::vector<GODetails> records;
+  for (const Folder& folder : kFolders)
+    for (GameObject* part : engine::World::Current().FindGameObjectsWithTag(folder.tag)) {
+      if (!part->IsDescendantOf(building.Get())) continue;
+      if (const auto* sprite = part->GetComponent<engine::SpriteRenderer>())
+        records.emplace_back(part->name, part->Position(), sprite->color, sprite->sortingOrder, part->localScale);
+    }
+  const std::string path = DraftPath();
+  if (records.empty()) {
+    std::error_code error;
+    if (std::filesystem::remove(path, error)) engine::Log::Info("The empty building leaves no draft.");
+    return;
+  }
+  std::string failure;
+  if (!engine::FileAccess::ReplaceCrashSafe(path, ToJson(JsonableListWrapper<GODetails>(std::move(records))), &failure))
+    engine::Log::Info("The house could not be kept as a draft: " + failure);
+  else
+    engine::Log::Info("The house is kept as a draft for the next visit.");
+}
+
+int BuildDraft::Restore() {
+  const std::string path = DraftPath();
+  if (!building || !engine::FileAccess::Exists(path)) return 0;
+  const auto text = engine::FileAccess::ReadAllText(path);
+  auto draft = text ? FromJson(*text, path) : std::nullopt;
+  if (!draft) return 0;  // FromJson has said why; the file stays for a look
+  int restored = 0;
+  for (const Folder& folder : kFolders)
+    for (const GODetails& record : draft->list) {
+      const std::string asset = std::string(folder.location) + "/" + record._name;
+      GameObject* part = nullptr;
+      if (folder.isSprite) {
+        if (!spritePart || !Holds(folder.location, record._name, ".png")) continue;
+        std::shared_ptr<engine::Sprite> sprite = engine::Sprite::Load(asset);
+        if (!sprite) continue;
+        part = GameObject::Instantiate(*spritePart, record._position, 0);
+        auto* renderer = part->GetComponent<engine::SpriteRenderer>();
+        if (!renderer) renderer = part->AddComponent<engine::SpriteRenderer>();
+        renderer->sprite = sprite;
+        auto* collider = part->AddComponent<engine::PolygonCollider2D>();
+        const auto& shapes = sprite->PhysicsShape();
+        collider->SetPathCount(static_cast<int>(shapes.size()));
+        std::vector<engine::Vector2> points;
+        for (size_t i = 0; i < shapes.size(); ++i) {
+          points.assign(shapes[i].begin(), shapes[i].end());
+          collider->SetPath(static_cast<int>(i), points);
+        }
+      } else {
+        const GameObject* original = engine::Resources::FindTemplate(asset);
+        if (!original && Holds(folder.location, record._name, ".template.json"))
+          original = engine::Resources::LoadTemplate(asset);
+        if (!original) continue;
+        part = GameObject::Instantiate(*original, record._position, 0);
+      }
+      part->SetParent(building.Get(), true);
+      part->name = record._name;
+      part->tag = folder.tag;
+      // A part pops in when it wakes, and the pop would undo its size.
+      engine::KillTweensOf(part);
+      part->localScale = record._scale;
+      if (auto* renderer = part->GetComponent<engine::SpriteRenderer>()) {
+        renderer->color = record._color;
+        renderer->sortingOrder = record._layer;
+      }
+      // The child that took the paint with the part takes it again.
+      if (GameObject* child = Draggable::ColoredChild(part))
+        if (auto* tinted = child->GetComponent<engine::SpriteRenderer>()) tinted->color = record._color;
+      BackOnItsAnchor(part, folder.tag);
+      ++restored;
+    }
+  engine::Log::Info("The house left here last time is back (" + std::to_string(restored) + " parts).");
+  return restored;
+}
+
+void BuildDraft::Start() {
+  // The first play is led from an empty meadow.
+  if (!engine::Prefs::HasKey("tutorial")) return;
+  Restore();
+}
+
+}  // namespace game

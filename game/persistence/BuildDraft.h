@@ -1,0 +1,34 @@
+// Keeps the house the child left on the build screen: leaving it (back to the menu)
+// writes the building as a draft in the saved-building format, crash-safe, and the
+// next visit to the build screen builds it again, ready to go on with. Leaving an
+// empty building removes the draft. The first play starts from an empty meadow.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Core.h"
+
+namespace game {
+
+class BuildDraft final : public engine::Component {
+  ZV_COMPONENT(BuildDraft)
+ public:
+  /// The draft's file name in the persistent data folder (not one of the slots).
+  static constexpr const char* kDraftName = "Draft";
+
+  /// The building container (tagged "GameScene").
+  engine::Ref<engine::GameObject> building;
+  /// The generic sprite part that sprite folders' parts are made on.
+  const engine::GameObject* spritePart = nullptr;
+
+  static std::string DraftPath();
+  /// Writes the draft of the building as it stands, or removes it when the building is empty.
+  void Keep();
+  /// Builds the draft's parts into the building; returns how many came back.
+  int Restore();
+
+  void Start() override;
+  void Reflect(engine::Reflector& r) override;
+};
+
+}  // namespace game
