@@ -173,7 +173,10 @@ void BuildMainMenuScene() {
   canvas->AddComponent<Logo>()->_logo = logo;
 
   // Tobrik greets from the left, on a soft sunny disc.
-  GameObject* tobrikDisc = Element("Tobrik Disc", canvas, {0, 0}, {250, 230}, {330, 330});
+  // On a squarer screen he steps left, so he never stands in front of the play button.
+  const float canvasWidth = engine::Canvas().CanvasSize().x;
+  const float tobrikX = std::clamp(canvasWidth / 2 - 114 - 12 - 165, 150.f, 250.f);
+  GameObject* tobrikDisc = Element("Tobrik Disc", canvas, {0, 0}, {tobrikX, 230}, {330, 330});
   Disc(tobrikDisc, {1, 1, 1, 0.55f});
   Picture("Tobrik", tobrikDisc, "UI/Tobrik", {0.5f, 0.5f}, {0, 8}, {310, 310});
 
