@@ -20,8 +20,12 @@ std::optional<Image> Image::LoadPng(const std::string& path) {
     Log::Error("The picture " + path + " cannot be read: " + IMG_GetError());
     return std::nullopt;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
+  // Most pictures already come as RGBA: only the others are converted (a whole copy).
+  SDL_Surface* rgba = loaded;
+  if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+    rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+  }
   if (!rgba) {
     Log::Error("The picture " + path + " cannot be converted: " + SDL_GetError());
     return std::nullopt;
@@ -126,8 +130,8 @@ Image Halved(const Image& src) {
 Image Image::Resized(int w, int h) const {
   Image out;
   if (Empty() || w <= 0 || h <= 0 || (channels != 4 && channels != 3)) return out;
-  // Far larger than wanted: halve first (exact for even sizes), then the finer filter.
-  if (width >= 4 * w && height >= 4 * h) return Halved(*this).Resized(w, h);
+  // Twice as large or more: halve first (exact for even sizes, and quick), then the finer filter.
+  if (width >= 2 * w && height >= 2 * h) return Halved(*this).Resized(w, h);
   out.width = w;
   out.height = h;
   out.channels = 4;
