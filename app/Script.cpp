@@ -128,6 +128,13 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, S
       c.kind = ScriptCommand::Kind::Click;
       if (args != 1) return fail("click needs one UI path");
       c.text = (*words)[1];
+    } else if (name == "waitfor") {
+      // Plays on until the object is there and shown; a play-through waits for the game, not the clock.
+      c.kind = ScriptCommand::Kind::WaitFor;
+      c.seconds = 30;
+      if (args < 1 || args > 2) return fail("waitfor needs a path and optional seconds");
+      c.text = (*words)[1];
+      if (args == 2 && (!ToDouble((*words)[2], c.seconds) || c.seconds <= 0)) return fail("waitfor needs seconds above 0");
     } else if (name == "screenshot" || name == "dump") {
       c.kind = name == "dump" ? ScriptCommand::Kind::Dump : ScriptCommand::Kind::Screenshot;
       if (args != 1) return fail(name + " needs one file name");

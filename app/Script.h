@@ -2,7 +2,7 @@
 // session (or a bug) can be reproduced from a text file.
 //
 //   frames N | wait S | tap P | doubletap P | drag P Q [N]
-//   touch down|move|stay|up F P | click PATH | screenshot FILE | dump FILE | quit
+//   touch down|move|stay|up F P | click PATH | waitfor PATH [S] | screenshot FILE | dump FILE | quit
 //   monkey N [SEED]   (N random touches anywhere on the screen, repeatable by seed)
 //
 // A point P is X,Y (screen pixels, origin top-left), world:X,Y, ui:PATH or
@@ -23,15 +23,15 @@ struct ScriptPoint {
 };
 
 struct ScriptCommand {
-  enum class Kind { Frames, Wait, Tap, DoubleTap, Drag, Touch, Click, Screenshot, Dump, Quit, Monkey } kind;
+  enum class Kind { Frames, Wait, Tap, DoubleTap, Drag, Touch, Click, WaitFor, Screenshot, Dump, Quit, Monkey } kind;
   int line = 0;
   int count = 0;       // frames N, drag steps, monkey touches
   uint64_t seed = 1;   // monkey
-  double seconds = 0;  // wait S
+  double seconds = 0;  // wait S; waitfor: how long at most
   std::vector<ScriptPoint> points;
   std::string phase;  // touch: down, move, stay, up
   int finger = 0;
-  std::string text;  // click path, file names
+  std::string text;  // click and waitfor paths, file names
 };
 
 struct ScriptError {

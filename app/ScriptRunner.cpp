@@ -225,6 +225,19 @@ int ScriptRunner::Run(engine::Engine& engine, const std::vector<ScriptCommand>& 
         Tap(*centre);
         break;
       }
+      case Kind::WaitFor: {
+        const double until = engine::Time::time + c.seconds;
+        const auto shown = [&] {
+          engine::GameObject* o = engine::World::Current().FindByPath(c.text);
+          return o && o->ActiveInHierarchy();
+        };
+        while (!shown() && engine::Time::time < until && !engine.QuitRequested()) Step();
+        if (!shown()) {
+          Fail(c.line, "\"" + c.text + "\" did not show within " + std::to_string(static_cast<int>(c.seconds)) + " s");
+          return status_;
+        }
+        break;
+      }
       case Kind::Screenshot:
         RequestScreenshot(c.text);
         Step();
