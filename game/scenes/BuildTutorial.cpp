@@ -16,7 +16,10 @@
 #include "game/scenes/UiKit.h"
 #include "game/tutorial/ChoiceButton.h"
 #include "game/tutorial/DialogContainer.h"
-#include "game/tutorial/TypeWriterUI.h"
+#include "engine/audio/AudioSource.h"
+#include "game/tutorial/TobrikFace.h"
+#include "game/tutorial/TutorialPointer.h"
+#include "game/tutorial/TypeOnceUI.h"
 
 namespace game {
 namespace {
@@ -176,15 +179,33 @@ DialogContainer* AddTutorial(GameObject* canvas, const std::string& dialogueName
   lines->color = kInk;
   lines->alignment = ui::TextAnchor::UpperLeft;
   lines->raycastTarget = false;
-  auto* writer = lineObject->AddComponent<TypeWriterUI>();
-  writer->_targetText = lines;
-  writer->timeBtwChars = 0.045f;
-  writer->delayBeforeStart = 0;
+  // His line writes itself once, with his voice, and stays.
+  auto* typeOnce = lineObject->AddComponent<TypeOnceUI>();
+  typeOnce->_targetText = lines;
+  auto* tobrik = portraitObject->AddComponent<TobrikFace>();
+  tobrik->portrait = portrait;
 
   GameObject* choiceList = Element("Choices", bubble, {1, 0}, {-22, 18}, {480, 76}, {1, 0});
   auto* row = choiceList->AddComponent<ui::HorizontalLayoutGroup>();
   row->spacing = 14;
   row->childAlignment = ui::TextAnchor::MiddleRight;
+
+  // The hand over the veil and the bubble: it shows what to tap, drag or tap twice.
+  GameObject* pointerArea = Fill("Pointer", canvas);
+  auto* pointer = pointerArea->AddComponent<TutorialPointer>();
+  // The picture's fingertip is at (0.36, 0.97) of it; the hand turns about that point.
+  GameObject* hand = Element("Hand", pointerArea, {0, 0}, {0, 0}, {104, 114}, {0.36f, 0.97f});
+  auto* handImage = hand->AddComponent<ui::Image>();
+  handImage->SetSprite("UI/PointerHand");
+  handImage->preserveAspect = true;
+  handImage->raycastTarget = false;
+  Element("Tip", hand, {0.36f, 0.97f}, {0, 0}, {8, 8});
+  pointer->hand = RectOf(hand);
+  GameObject* start = Element("Start", pointerArea, {0, 0}, {0, 0}, {8, 8});
+  GameObject* goal = Element("Goal", pointerArea, {0, 0}, {0, 0}, {8, 8});
+  pointer->start = RectOf(start);
+  pointer->goal = RectOf(goal);
+  for (GameObject* o : {hand, start, goal}) o->SetActive(false);
 
   // The finisher lies over everything of the tutorial and is faded in at the very end.
   GameObject* finisher = Fill("Tutorial Finisher", canvas);
@@ -212,7 +233,14 @@ DialogContainer* AddTutorial(GameObject* canvas, const std::string& dialogueName
   container->tutorialCanvas = overlayGroup;
   container->imageFinisher = finisherImage;
   container->masker = maskGroup;
-  container->typeWriter = writer;
+  container->typeOnce = typeOnce;
+  container->face = tobrik;
+  container->pointer = pointer;
+  container->bubble = RectOf(bubble);
+  auto* voice = holder->AddComponent<engine::AudioSource>();
+  voice->playOnAwake = false;
+  voice->outputGroup = engine::AudioGroup::SFX;
+  container->voice = voice;
   container->punch = {0.14f, 0.14f, 0};
   container->duration = 0.4f;
   container->vibrato = 6;

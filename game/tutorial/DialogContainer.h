@@ -11,15 +11,18 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/tutorial/DialogInfo.h"
 #include "game/tutorial/DialogueController.h"
+#include "game/tutorial/TutorialPointer.h"
 
 namespace game {
 
-class TypeWriterUI;
+class TypeOnceUI;
+class TobrikFace;
 
 class DialogContainer final : public engine::Component {
   ZV_COMPONENT(DialogContainer)
@@ -30,6 +33,8 @@ class DialogContainer final : public engine::Component {
   static constexpr float kCanvasFadeSeconds = 0.15f;
   static constexpr float kFinisherSeconds = 0.5f;
   static constexpr float kSampleSeconds = 0.01f;
+  /// The pause after a spoken line before Tobrik goes on.
+  static constexpr float kBeatSeconds = 0.45f;
   /// The dialogue's step variables, in the order they are tested.
   static constexpr int kStepCount = 16;
 
@@ -51,8 +56,15 @@ class DialogContainer final : public engine::Component {
   float duration = 0.35f;
   int vibrato = 6;
   float elasticity = 0.6f;
-  /// Optional: the typewriter on `lines`, started afresh for every new line.
-  engine::Ref<TypeWriterUI> typeWriter;
+  /// Optional: writes each line once, in time with the voice.
+  engine::Ref<TypeOnceUI> typeOnce;
+  /// Optional: Tobrik's voice; each line plays "Voice/<dialogue>-<node id>" when there is one.
+  engine::Ref<engine::AudioSource> voice;
+  /// Optional: the hand that shows what to do, and Tobrik's living face.
+  engine::Ref<TutorialPointer> pointer;
+  engine::Ref<TobrikFace> face;
+  /// Optional: the speech bubble, moved each frame so it never covers what the hand points at.
+  engine::Ref<engine::RectTransform> bubble;
 
   static inline engine::Ref<DialogContainer> Instance;
 
@@ -62,6 +74,7 @@ class DialogContainer final : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void Reflect(engine::Reflector& r) override;
 
   void SequenceOfTutorials();
@@ -76,6 +89,17 @@ class DialogContainer final : public engine::Component {
   engine::Routine BackToMain();
   engine::Routine Sample();
 
+ /// What the child is asked to do now, on screen: where the hand goes (pixels).
+  struct Target {
+    bool shown = false;
+    TutorialPointer::Gesture gesture = TutorialPointer::Gesture::Tap;
+    engine::Rect from, to;          // `to` only for a drag
+    engine::Vector2 tip, tipTo;     // where the fingertip goes
+  };
+  Target CurrentTarget() const;
+  /// Whether the child has done what the current line asks.
+  bool ActionDone() const;
+
  private:
   void OnSpeech(const DialogueSpeaker* speaker, const std::string& text);
   void OnChoice(const DialogueSpeaker* speaker, const std::string& text, const std::vector<DialogueChoice>& choices);
@@ -87,6 +111,21 @@ class DialogContainer final : public engine::Component {
   static void PutOn(const char* partTag, const char* anchorTag);
   static std::string StyleOfBase();
   static void PlaceFoundation();
+  void Speak(const std::string& text);
+  bool Shown() const;
+  void BeginAction();
+  void EndAction();
+  void PlaceBubble(const Target& target);
+  static void PlaceOnHouse(const char* partTag, engine::Vector2 spot);
+
+  const DialogueNode* node_ = nullptr;
+  float holdLeft_ = 0;     // a spoken line waits this long before the dialogue goes on
+  float lastSpoken_ = 0;  // seconds the last line takes to say
+  std::string chosenSlot_;
+  bool acting_ = false;  // the current line waits for the child to do something
+  std::vector<engine::Ref<engine::GameObject>> before_;  // parts of the action's tag when it began
+  engine::Color startColour_;
+  std::vector<engine::Ref<engine::GameObject>> lifted_;  // blockers put aside for the target
 };
 
 }  // namespace game

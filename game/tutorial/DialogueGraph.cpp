@@ -36,6 +36,12 @@ const std::map<std::string, DialogueNode::Kind, std::less<>> kKinds = {
     {"wait", DialogueNode::Kind::Wait},     {"end", DialogueNode::Kind::End},
 };
 
+const std::map<std::string, DialogueAction::Kind, std::less<>> kActions = {
+    {"pick", DialogueAction::Kind::Pick},   {"drag", DialogueAction::Kind::Drag},
+    {"swatch", DialogueAction::Kind::Swatch}, {"paint", DialogueAction::Kind::Paint},
+    {"open", DialogueAction::Kind::Open},   {"save", DialogueAction::Kind::Save},
+};
+
 }  // namespace
 
 std::shared_ptr<const DialogueGraph> DialogueGraph::Load(std::string_view name) {
@@ -63,6 +69,7 @@ std::shared_ptr<const DialogueGraph> DialogueGraph::FromJson(const json& documen
   Reader r{context, {}};
   auto graph = std::make_shared<DialogueGraph>();
   graph->name = context;
+  if (context.starts_with("Dialogue/")) graph->stem = context.substr(9);
   std::map<std::string, int, std::less<>> speakerIndex, nodeIndex;
   // Links are names until every node is known; resolved in a second pass.
   struct Links {
@@ -118,6 +125,17 @@ std::shared_ptr<const DialogueGraph> DialogueGraph::FromJson(const json& documen
           node.choices.push_back(std::move(out));
           link.choices.push_back(std::move(next));
         }
+      }
+      if (auto a = n.find("action"); a != n.end()) {
+        if (!a->is_object()) return r.Fail("the action of \"" + node.id + "\" is not an object");
+        std::string what;
+        if (!r.Text(*a, "do", what, true) || !r.Text(*a, "tag", node.action.tag, false) ||
+            !r.Text(*a, "onto", node.action.onto, false) || !r.Text(*a, "target", node.action.target, false) ||
+            !r.Text(*a, "shows", node.action.shows, false))
+          return false;
+        auto kind = kActions.find(what);
+        if (kind == kActions.end()) return r.Fail("node \"" + node.id + "\" asks for the unknown action \"" + what + "\"");
+        node.action.kind = kind->second;
       }
       if (node.kind == DialogueNode::Kind::Set) {
         auto v = n.find("values");

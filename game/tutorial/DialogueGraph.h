@@ -24,6 +24,17 @@ struct DialogueChoice {
   int next = -1;  // node index; -1 ends the dialogue
 };
 
+/// What the child is asked to do at a line; the tutorial points at it and moves
+/// on by itself once it is done (the answer button stays for those who prefer it).
+struct DialogueAction {
+  enum class Kind { None, Pick, Drag, Swatch, Paint, Open, Save };
+  Kind kind = Kind::None;
+  std::string tag;     // Pick, Drag, Paint: the part's tag
+  std::string onto;    // Drag: the tag of the anchor it goes onto
+  std::string target;  // Open: the control's name
+  std::string shows;   // Open: the panel that opens
+};
+
 struct DialogueNode {
   enum class Kind { Say, Choice, Set, Branch, Wait, End };
   std::string id;
@@ -36,10 +47,13 @@ struct DialogueNode {
   float seconds = 0;                                      // Wait
   int next = -1;                                          // Say, Set, Wait, Branch when true
   int elseNext = -1;                                      // Branch when false
+  DialogueAction action;                                  // Say, Choice
 };
 
 struct DialogueGraph {
   std::string name;
+  /// The file's own name ("FirstHouse"); a line's voice is "Voice/<stem>-<node id>".
+  std::string stem;
   std::vector<DialogueSpeaker> speakers;
   std::vector<DialogueNode> nodes;
   int start = 0;

@@ -52,12 +52,13 @@ size_t CountParts(const json& dump, const std::string& tag) {
 
 TEST(BuildScene, FirstPlayOffersTheTutorialBaseAndLocksTheWallPanelAfterOnePick) {
   const std::string wall = "Bungalow_Plain_Zorvanta_20221003";
-  // Tobrik leads a first play: each answer moves him on. His first opens the build
-  // panel on the houses; four more bring him (and his roof) to the walls.
+  // Tobrik leads a first play. After his greeting the build panel is open on the
+  // houses and his hand points at the bungalow; picking it moves him on. Two
+  // answers (for the roof and for putting it on) bring him to the walls.
   const std::string answer = "click \"Choices/Choice Button\"\n";
-  auto run = Play("frames 30\n" + answer + "wait 1.2\ndump open.json\n"
-                  "click \"Grid/Bungalow Base\"\nwait 0.5\n" +
-                  answer + "wait 1\n" + answer + "wait 1\n" + answer + "wait 1\n" + answer + "wait 1.2\n"
+  auto run = Play("waitfor \"Pointer/Start\"\nwait 0.5\ndump open.json\n"
+                  "click \"Grid/Bungalow Base\"\nwait 1\n" +
+                  answer + "wait 1\n" + answer + "waitfor \"Pointer/Start\"\nwait 0.5\n"
                   "dump walls.json\n"
                   "click \"Grid/" + wall + "\"\nwait 0.5\n"
                   "dump spawned.json\n");
@@ -90,11 +91,8 @@ TEST(BuildScene, FirstPlayOffersTheTutorialBaseAndLocksTheWallPanelAfterOnePick)
   const json* part = Part(spawned, wall);
   ASSERT_NE(part, nullptr);
   EXPECT_EQ((*part)["tag"], "Wall");
-  // The wall arrives in view beside the open panel.
-  const auto at = (*part)["position"].get<std::vector<float>>();
-  EXPECT_NEAR(at[0], -3.9f, 1e-3f);
-  EXPECT_NEAR(at[1], -2.6f, 1e-3f);
-  EXPECT_EQ(at[2], -2.f);
+  // Tobrik puts the wall the child picked straight onto the house.
+  EXPECT_TRUE(std::string((*part)["path"]).ends_with("WallAnchor/" + wall)) << (*part)["path"];
   EXPECT_EQ((*part)["sprite"]["sortingOrder"], 0);
   EXPECT_EQ(ObjectsEndingWith(spawned, "Grid/" + wall + "/" + wall + "_picker").size(), 1u);
   for (const json* b : GridButtonsWith(spawned, wall)) {

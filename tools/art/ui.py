@@ -375,7 +375,8 @@ def swatch_marker(name, ring, badge, tick):
     return sprite(name, p, 1.64, 1.64)
 
 
-def tobrik():
+def tobrik(name='Tobrik', eyes='open', mouth='smile'):
+    """Tobrik's face; the blink and talk frames differ only in eyes and mouth."""
     p = Picture()
     skin = '#ffd2ad'
     p.circle(0, 0, 2.45, fill='#bfe6ff')
@@ -393,18 +394,45 @@ def tobrik():
         p.circle(x, -0.05, 0.28, fill=skin, stroke=shade(skin, 0.4), sw=OUTLINE * 0.6)
     p.ellipse(0, -0.05, 1.25, 1.18, fill=skin, stroke=shade(skin, 0.4), sw=OUTLINE * 0.6)
     for x in (-0.45, 0.45):
-        p.ellipse(x, 0.05, 0.13, 0.17, fill='#4a344f')
-        p.circle(x + 0.04, 0.11, 0.05, fill=WHITE)
+        if eyes == 'open':
+            p.ellipse(x, 0.05, 0.13, 0.17, fill='#4a344f')
+            p.circle(x + 0.04, 0.11, 0.05, fill=WHITE)
+        else:  # closed: a happy little arc
+            p.path('M%.2f 0.06 Q%.2f -0.08 %.2f 0.06' % (x - 0.15, x, x + 0.15), stroke='#4a344f', sw=0.07)
         p.ellipse(x * 1.55, -0.35, 0.22, 0.14, fill='#ff9aa8', opacity=0.7)
     p.ellipse(0, -0.22, 0.16, 0.12, fill=darker(skin, 0.15))
-    p.path('M-0.42 -0.5 Q0 -0.95 0.42 -0.5 Q0 -0.62 -0.42 -0.5 Z', fill='#c9566a', stroke='#a8465a', sw=0.04)
+    if mouth == 'smile':
+        p.path('M-0.42 -0.5 Q0 -0.95 0.42 -0.5 Q0 -0.62 -0.42 -0.5 Z', fill='#c9566a', stroke='#a8465a', sw=0.04)
+    else:  # open, as in the middle of a word
+        p.ellipse(0, -0.62, 0.3, 0.24, fill='#a8465a', stroke='#8f3a4d', sw=0.04)
+        p.ellipse(0, -0.72, 0.17, 0.09, fill='#ff8e9e')
     # hard hat
     hat = '#ffcf3c'
     p.path('M-1.1 0.55 Q-1.1 1.65 0 1.7 Q1.1 1.65 1.1 0.55 Z', fill=hat, stroke=shade(hat, 0.4), sw=OUTLINE * 0.6)
     p.rect(-1.42, 0.42, 1.42, 0.68, r=0.13, fill=hat, stroke=shade(hat, 0.4), sw=OUTLINE * 0.6)
     p.rect(-0.18, 0.68, 0.18, 1.68, r=0.08, fill=lighter(hat, 0.35))
     p.path('M-0.75 0.85 Q-0.7 1.3 -0.35 1.5', stroke=lighter(hat, 0.55), sw=0.1)
-    return sprite('Tobrik', p, 5.12, 5.12)
+    return sprite(name, p, 5.12, 5.12)
+
+
+def pointer_hand():
+    """The pointing hand of the tutorial: a round white glove, index finger up.
+    The fingertip is at the top centre of the picture (x 0, y +1.0)."""
+    p = Picture()
+    glove, edge = WHITE, '#7a5a8c'
+    sw = OUTLINE * 0.7
+    # palm and curled fingers
+    p.path('M-0.62 -0.95 Q-0.78 -0.3 -0.62 0.05 L0.55 0.05 Q0.82 -0.1 0.8 -0.45 Q0.78 -0.95 0.35 -1.05 '
+           'L-0.35 -1.05 Q-0.58 -1.05 -0.62 -0.95 Z', fill=glove, stroke=edge, sw=sw)
+    for x in (0.05, 0.4):
+        p.rect(x - 0.17, -0.25, x + 0.17, 0.22, r=0.17, fill=glove, stroke=edge, sw=sw)
+    # the index finger, pointing
+    p.rect(-0.5, -0.2, -0.12, 0.98, r=0.19, fill=glove, stroke=edge, sw=sw)
+    # thumb across the palm
+    p.path('M-0.62 -0.35 Q-0.95 -0.2 -0.9 0.05 Q-0.8 0.2 -0.6 0.05', fill=glove, stroke=edge, sw=sw)
+    # a cuff in Tobrik's orange
+    p.rect(-0.58, -1.3, 0.72, -0.95, r=0.12, fill='#ff9f43', stroke=shade('#ff9f43', 0.4), sw=sw)
+    return Sprite('UI', 'PointerHand', p, (-1.1, -1.35, 1.1, 1.05), ppu=2 * PPU)
 
 
 LOGO_COLOURS = ['#ff6b6b', '#ff9f43', '#ffc83c', '#5cc46a', '#4cc3d9', '#5b9cf0', '#a07be8', '#ff6fa8']
@@ -632,6 +660,9 @@ def build():
         swatch_marker('SwatchMarker', WHITE, WHITE, PLUM),
         swatch_marker('WhiteSwatchMarker', PLUM, PLUM, WHITE),
         tobrik(),
+        tobrik('TobrikBlink', eyes='closed'),
+        tobrik('TobrikTalk', mouth='open'),
+        pointer_hand(),
         logo(),
         logo('Watermark', 6.4, 1.76, alpha=0.55),
         loading_frame(),

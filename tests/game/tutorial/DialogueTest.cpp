@@ -145,21 +145,39 @@ TEST_F(DialogueTest, AGraphThatLoopsWithoutPausingIsStopped) {
   EXPECT_EQ(log.Count("runs round in circles"), 1u);
 }
 
-// The tutorial needs its step variables set one at a time, in order, as the child answers.
+// The tutorial needs its step variables set one at a time, in order, as the child
+// goes on; Tobrik speaks every line, and each line that asks for something says what.
 TEST_F(DialogueTest, TheFirstHouseSetsEachStepVariableInTurnAndEnds) {
   auto graph = DialogueGraph::Load("FirstHouse");
   ASSERT_TRUE(graph);
+  EXPECT_EQ(graph->stem, "FirstHouse");
   Recorder r;
   std::vector<int> stepsSeen;
-  r.ctrl.onChoice.AddListener([&](const game::DialogueSpeaker* s, const std::string& text, const auto&) {
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->name, "Tobrik");
-    EXPECT_LE(text.size(), 80u) << "keep Tobrik's lines short: " << text;
+  const auto step = [&] {
     int set = -1, count = 0;
     for (int i = 0; i < game::DialogContainer::kStepCount; ++i)
       if (r.ctrl.GetBool(game::DialogContainer::StepVariable(i))) set = i, ++count;
     EXPECT_LE(count, 1);
-    stepsSeen.push_back(set);
+    if (stepsSeen.empty() || stepsSeen.back() != set) stepsSeen.push_back(set);
+  };
+  int asks = 0;
+  r.ctrl.onSpeech.AddListener([&](const game::DialogueSpeaker* s, const std::string& text) {
+    ASSERT_NE(s, nullptr);
+    EXPECT_LE(text.size(), 80u) << "keep Tobrik's lines short: " << text;
+    step();
+  });
+  r.ctrl.onChoice.AddListener([&](const game::DialogueSpeaker* s, const std::string& text, const auto&) {
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->name, "Tobrik");
+    EXPECT_LE(text.size(), 80u) << "keep Tobrik's lines short: " << text;
+    step();
+  });
+  r.ctrl.onNodeEntered.AddListener([&](const game::DialogueNode& n) {
+    step();  // the tutorial's steps run as each node is entered
+    if (n.kind == game::DialogueNode::Kind::Choice) {
+      EXPECT_NE(n.action.kind, game::DialogueAction::Kind::None) << n.id << " asks for nothing the hand can show";
+      ++asks;
+    }
   });
   r.ctrl.Play(graph);
   for (int i = 0; i < 100 && !r.ctrl.IsEnded(); ++i) {
@@ -171,6 +189,22 @@ TEST_F(DialogueTest, TheFirstHouseSetsEachStepVariableInTurnAndEnds) {
   for (int i = 0; i < game::DialogContainer::kStepCount; ++i) want.push_back(i);
   want.push_back(-1);
   EXPECT_EQ(stepsSeen, want);
+  EXPECT_GT(asks, 0);
+}
+
+// Lines can ask the child to do something; a graph that asks for what we cannot show is refused.
+TEST_F(DialogueTest, ActionsAreReadAndUnknownOnesRefused) {
+  auto graph = DialogueGraph::FromText(R"({"nodes": [
+    {"id": "a", "type": "choice", "text": "Slide it up!", "choices": [{"text": "Ok"}],
+     "action": {"do": "drag", "tag": "Roof", "onto": "RoofBase"}}]})", "test");
+  ASSERT_TRUE(graph);
+  EXPECT_EQ(graph->nodes[0].action.kind, game::DialogueAction::Kind::Drag);
+  EXPECT_EQ(graph->nodes[0].action.tag, "Roof");
+  EXPECT_EQ(graph->nodes[0].action.onto, "RoofBase");
+  engine::LogCapture log;
+  EXPECT_FALSE(DialogueGraph::FromText(R"({"nodes": [{"id": "a", "type": "say", "text": "x",
+    "action": {"do": "juggle"}}]})", "test"));
+  EXPECT_EQ(log.Count("unknown action \"juggle\""), 1u);
 }
 
 }  // namespace
