@@ -179,8 +179,9 @@ void DialogContainer::Start() {
 void DialogContainer::Update() {
   if (!_ctrl) return;
   _ctrl->Tick(engine::Time::deltaTime);
-  // A spoken line is heard out before Tobrik goes on.
-  if (holdLeft_ > 0) {
+  // A spoken line is heard out before Tobrik goes on. Once the first play is
+  // over he stays at his first line, unseen, and changes nothing in the scene.
+  if (holdLeft_ > 0 && Shown()) {
     holdLeft_ -= engine::Time::deltaTime;
     if (holdLeft_ <= 0) {
       holdLeft_ = 0;

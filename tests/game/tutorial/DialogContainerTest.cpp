@@ -66,6 +66,10 @@ TEST_F(DialogContainerTest, WithTheKeyPresentTheOverlayAndBlockersAreOffFromTheF
   EXPECT_FALSE(tutorial->tutorialCanvas->Owner()->ActiveInHierarchy());
   ASSERT_FALSE(tutorial->tutorialBlockers.empty());
   for (const auto& blocker : tutorial->tutorialBlockers) EXPECT_FALSE(blocker->ActiveSelf()) << blocker->name;
+  // Unseen, Tobrik goes no further than his greeting: he opens no panel of the child's.
+  for (int frame = 0; frame < 600; ++frame) engine->Step();
+  EXPECT_FALSE(Toggled("Build Toggle"));
+  EXPECT_EQ(Tagged("Base"), nullptr);
 }
 
 // A child who prefers the answer buttons gets the same first house: every line
