@@ -3,7 +3,9 @@
 namespace engine::ui {
 
 void Button::OnPointerClick(const PointerEventData&) {
-  if (IsInteractable()) onClick.Invoke();
+  if (!IsInteractable()) return;
+  onClick.Invoke();
+  if (onAnyPress) onAnyPress(*this);
 }
 
 }  // namespace engine::ui

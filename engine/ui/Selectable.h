@@ -7,6 +7,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 #include "engine/ui/Graphic.h"
+#include <functional>
+
 #include "engine/ui/PointerEvents.h"
 
 namespace engine::ui {
@@ -26,6 +28,10 @@ class Selectable : public Component, public PointerHandler {
   Color pressedColor{0.85f, 0.85f, 0.85f, 1.f};
   /// Drawing scale while held.
   float pressedScale = 0.94f;
+
+  /// Called after a touch presses any control (a button's click, a toggle's flip,
+  /// the start of a slider's drag), so the game can answer every press with a sound.
+  static inline std::function<void(Selectable&)> onAnyPress;
 
   /// Its own flag, every canvas group above it, and its object active.
   bool IsInteractable() const;

@@ -72,7 +72,9 @@ void Slider::OnPointerUp(const PointerEventData& e) {
 
 void Slider::OnPointerDown(const PointerEventData& e) {
   Selectable::OnPointerDown(e);
-  if (IsInteractable()) SetFromPointer(e.position);
+  if (!IsInteractable()) return;
+  SetFromPointer(e.position);
+  if (onAnyPress) onAnyPress(*this);
 }
 
 void Slider::OnDrag(const PointerEventData& e) {

@@ -33,7 +33,9 @@ void Toggle::OnDisable() {
 void Toggle::Start() { UpdateGraphic(); }
 
 void Toggle::OnPointerClick(const PointerEventData&) {
-  if (IsInteractable()) SetIsOn(!isOn_);
+  if (!IsInteractable()) return;
+  SetIsOn(!isOn_);
+  if (onAnyPress) onAnyPress(*this);
 }
 
 void Toggle::Set(bool on, bool notify) {

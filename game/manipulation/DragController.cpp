@@ -13,6 +13,7 @@
 #include "game/build/HouseEnum.h"
 #include "game/build/Subscriber.h"
 #include "game/manipulation/Draggable.h"
+#include "game/manipulation/Feedback.h"
 #include "game/shell/SoundManager.h"
 
 namespace game {
@@ -231,11 +232,20 @@ void DragController::HousePart(std::string_view fullHouse, std::string_view hous
                                GameObject* baseObj) {
   if (fullHouse.find(housePart) == std::string_view::npos) {
     engine::Log::Info(kWrongStyleLine);
+    // A gentle "no" the child can see and hear: it wobbles and slides off the house.
+    if (SoundManager::Instance) SoundManager::Instance->NoSound(1.f);
+    if (objectToDrag && baseObj) {
+      SettleScale(objectToDrag);
+      feedback::TurnAway(objectToDrag, baseObj, kSnapRadius + 1.f);
+    }
     return;
   }
   if (!objectToDrag || !baseObj) return;
   objectToDrag->SetParent(baseObj, true);
   objectToDrag->localPosition = {0, 0, 0};
+  if (SoundManager::Instance) SoundManager::Instance->SnapSound(1.f);
+  SettleScale(objectToDrag);
+  feedback::SnapBounce(objectToDrag);
 }
 
 // Garden tools ----------------------------------------------------------------------
@@ -310,6 +320,7 @@ void DragController::UndoControls() {
     Customizables(false);
     selectedGardenObject.Reset();
   }
+  feedback::PuffAway(hit);
   GameObject::Destroy(hit);
   if (SoundManager::Instance) SoundManager::Instance->EraseSound(1.0f);
 }

@@ -21,8 +21,12 @@ class SoundManager final : public engine::Component {
   engine::Ref<engine::AudioSource> src;
   std::shared_ptr<const engine::AudioClip> buttonSound, spawnSound, bGSound, baseSound, eraseSound, colorSound,
       cameraShutter;
+  /// The answers to the child's actions: a part clicks into place, a part that
+  /// does not fit, and the press of any control.
+  std::shared_ptr<const engine::AudioClip> snapSound, noSound, pressSound;
 
-  void Awake() override { Instance = this; }
+  void Awake() override;
+  void OnDestroy() override;
   void Reflect(engine::Reflector& r) override;
   void OnAfterLoad() override;
 
@@ -33,12 +37,17 @@ class SoundManager final : public engine::Component {
   void EraseSound(float volume);
   void ColorSound(float volume);
   void CameraShutter(float volume);
+  void SnapSound(float volume);
+  void NoSound(float volume);
+  /// The press of a control, unless the press already made its own sound this frame.
+  void PressSound(float volume);
 
-  /// Loads the seven clips from assets/Sounds by their usual names.
+  /// Loads the clips from assets/Sounds by their usual names.
   void LoadDefaultClips();
 
  private:
   void Play(const std::shared_ptr<const engine::AudioClip>& clip, float volume);
+  long lastPlayedFrame_ = -1;
 };
 
 }  // namespace game

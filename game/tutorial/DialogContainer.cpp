@@ -25,9 +25,11 @@
 #include "game/build/Colour.h"
 #include "game/build/HouseEnum.h"
 #include "game/build/Subscriber.h"
+#include "game/manipulation/Feedback.h"
 #include "game/persistence/SaveBuilding.h"
 #include "game/shell/SceneLoader.h"
 #include "game/shell/SettingsController.h"
+#include "game/shell/SoundManager.h"
 #include "game/tutorial/ChoiceButton.h"
 #include "game/tutorial/TobrikFace.h"
 #include "game/tutorial/TypeOnceUI.h"
@@ -402,8 +404,14 @@ void DialogContainer::PutOn(const char* partTag, const char* anchorTag) {
   GameObject* part = Tagged(partTag);
   GameObject* anchor = Tagged(anchorTag);
   if (!part || !anchor) return;
+  const bool moved = part->Parent() != anchor;
   part->SetParent(anchor, true);
   part->localPosition = {0, 0, 0};
+  // It clicks into place as when the child does it.
+  if (moved) {
+    if (SoundManager::Instance) SoundManager::Instance->SnapSound(1.f);
+    feedback::SnapBounce(part);
+  }
 }
 
 void DialogContainer::PlaceFoundation() {

@@ -3,7 +3,9 @@
 
     python3 tools/art/sounds.py
 
-Effects: assets/Sounds/*.wav, 44.1 kHz 16-bit mono, soft and short.
+Effects: assets/Sounds/*.wav, 44.1 kHz 16-bit mono, soft and short; the
+         feedback sounds (snap, "no", press) as Ogg Vorbis, 22.05 kHz mono:
+         python3 tools/art/sounds.py feedback   makes only those.
 Music:   assets/Music/MenuLoop.ogg and BuildLoop.ogg, calm loops that join
          seamlessly (each is rendered twice over with its reverb and the second
          pass is kept, so the reverb tail of the end is already in the start).
@@ -88,6 +90,26 @@ def effects():
         subprocess.run(['espeak-ng', '-v', 'en-gb', '-s', '140', '-p', '45', '-w', raw,
                         'Grown-ups: please answer the question to continue.'], check=True)
         sox(raw, *WAV, os.path.join(SOUNDS, 'ParentalHelp.wav'), 'gain', '-n', '-3')
+
+
+def feedback():
+    """Sounds that answer the child's every action, kept tiny as Ogg Vorbis."""
+    os.makedirs(SOUNDS, exist_ok=True)
+    ogg = ['-r', '22050', '-c', '1', '-C', '3']
+    with tempfile.TemporaryDirectory() as tmp:
+        a, b = os.path.join(tmp, 'a.wav'), os.path.join(tmp, 'b.wav')
+        # a part clicks into place: a woody knock and a bright little "tick"
+        sox('-n', *WAV, a, 'synth', 0.09, 'pluck', 'E4', 'fade', 0, 0.09, 0.07)
+        sox('-n', *WAV, b, 'synth', 0.06, 'sine', '1800:1200', 'fade', 'h', 0.002, 0.06, 0.05, 'vol', 0.5)
+        sox('-m', a, b, *ogg, os.path.join(SOUNDS, 'Snap.ogg'), 'pad', 0, 0.08, 'reverb', 15, 'gain', '-n', '-4')
+        # a gentle "uh-uh": two soft falling hums, never a buzzer
+        sox('-n', *WAV, a, *chain([(0.14, 'sine 330:294', 'fade h 0.02 0.14 0.06'), (0.05, 'sine 0', 'vol 0'),
+                                   (0.2, 'sine 294:247', 'fade h 0.02 0.2 0.12')]))
+        sox(a, *ogg, os.path.join(SOUNDS, 'No.ogg'), 'tremolo', 6, 20, 'pad', 0, 0.1, 'reverb', 25,
+            'gain', '-n', '-6')
+        # the small round press of any button, toggle or slider
+        sox('-n', *WAV, a, 'synth', 0.07, 'sine', '700:1000', 'fade', 'h', 0.003, 0.07, 0.05)
+        sox(a, *ogg, os.path.join(SOUNDS, 'Press.ogg'), 'gain', '-n', '-9')
 
 
 # ---------------------------------------------------------------- music
@@ -190,5 +212,10 @@ def music():
 
 
 if __name__ == '__main__':
-    effects()
-    music()
+    import sys
+    if sys.argv[1:] == ['feedback']:
+        feedback()
+    else:
+        effects()
+        feedback()
+        music()
