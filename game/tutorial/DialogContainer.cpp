@@ -58,12 +58,14 @@ constexpr Vector2 kFoundationPlaces[5][5] = {
 // anchor: the spots drawn on the bungalow, the only base of the first play.
 constexpr Vector2 kDoorSpot{-2.0f, 0.85f};
 constexpr Vector2 kWindowSpot{0.0f, 1.45f};
-// Where a part waits, from its anchor, in view, until the child slides it on: the
-// first of these that no control covers (straight above, then lower and aside).
-constexpr std::array<Vector2, 7> kWaitingSpots = {
-    {{0, 3.3f}, {-1.5f, 3.3f}, {0, 2.7f}, {-1.5f, 2.7f}, {-2.5f, 2.7f}, {1.5f, 2.7f}, {-3.f, 3.3f}}};
+// Where a part waits for the child to slide it on, from its anchor: in front of
+// the house on the grass first ("slide it up"), else above it; nearest the
+// middle first. The first spot wholly in view and clear of the controls wins.
+constexpr std::array<float, 6> kWaitingHeights = {-4.4f, -3.8f, -3.2f, 3.3f, 2.9f, 2.5f};
+constexpr std::array<float, 7> kWaitingSides = {0, -1, 1, -2, 2, -3, 3};
 // Controls the bubble keeps clear of, besides the step's target.
-constexpr std::array<const char*, 5> kKeepClear = {"Rail", "Build Panel", "Back Button", "Hide Toggle", "Zoom"};
+constexpr std::array<const char*, 6> kKeepClear = {"Rail",        "Build Panel", "Back Button",
+                                                   "Hide Toggle", "Zoom",        "Settings Button"};
 // The bubble may shrink this far to find a free place.
 constexpr std::array<float, 5> kBubbleScales = {1.f, 0.88f, 0.76f, 0.66f, 0.58f};
 constexpr float kScreenMargin = 12;
@@ -523,21 +525,8 @@ void DialogContainer::BeginAction() {
   switch (a.kind) {
     case DialogueAction::Kind::Drag:
       // Tobrik holds the part up in view, over its place, for the child to slide down.
-      // The first spot (straight above, then a little to the side) where no control covers it.
       if (GameObject* part = Tagged(a.tag); part && part->Parent() && part->Parent()->tag != a.onto)
-        if (GameObject* anchor = Tagged(a.onto)) {
-          const engine::Vector3 at = anchor->Position();
-          const engine::Rect screen{0, 0, static_cast<float>(engine::Screen::width),
-                                    static_cast<float>(engine::Screen::height)};
-          for (const Vector2 d : kWaitingSpots) {
-            part->SetPosition({at.x + d.x, at.y + d.y, part->Position().z});
-            const engine::Rect r = ScreenRectOfSprite(part);
-            const bool inView = r.x >= 0 && r.y >= 0 && r.XMax() <= screen.width && r.YMax() <= screen.height;
-            if (inView && std::none_of(kKeepClear.begin(), kKeepClear.end(),
-                                       [&](const char* name) { return Overlaps(ScreenRectOf(Named(name)), r); }))
-              break;
-          }
-        }
+        if (GameObject* anchor = Tagged(a.onto)) PlaceInView(part, anchor);
       break;
     case DialogueAction::Kind::Swatch:
       if (Subscriber* s = TheSubscriber()) startColour_ = s->currentColour;
@@ -561,7 +550,7 @@ void DialogContainer::BeginAction() {
       auto slots = saver->toggleGroup->Owner()->GetComponentsInChildren<engine::ui::Toggle>();
       engine::ui::Toggle* pick = nullptr;
       for (auto* t : slots)
-        if (!SaveBuilding::SlotHoldsBuilding(t->Owner()->name)) {
+        if (SaveBuilding::ReadSlotState(t->Owner()->name) == SaveBuilding::SlotState::Free) {
           pick = t;
           break;
         }
@@ -613,7 +602,7 @@ bool DialogContainer::ActionDone() const {
     case DialogueAction::Kind::Save: {
       SaveBuilding* saver = TheSaver();
       return saver && !chosenSlot_.empty() && !saver->IsSaving() && saver->savePanel &&
-             !saver->savePanel->ActiveInHierarchy() && SaveBuilding::SlotHoldsBuilding(chosenSlot_);
+             !saver->savePanel->ActiveInHierarchy() && SaveBuilding::ReadSlotState(chosenSlot_) == SaveBuilding::SlotState::Full;
     }
     case DialogueAction::Kind::None:
       break;
@@ -756,6 +745,26 @@ void DialogContainer::PlaceBubble(const Target& target) {
   bubble->pivot = {0.5f, 1};
   bubble->anchoredPosition = topCentre;
   bubble->Owner()->localScale = {spot.scale, spot.scale, 1};
+}
+
+void DialogContainer::PlaceInView(GameObject* part, const GameObject* anchor) {
+  const engine::Vector3 at = anchor->Position();
+  const float W = static_cast<float>(engine::Screen::width), H = static_cast<float>(engine::Screen::height);
+  std::vector<engine::Rect> controls;
+  for (const char* name : kKeepClear)
+    if (GameObject* o = Named(name)) controls.push_back(ScreenRectOf(o));
+  const float z = part->Position().z;
+  for (const float dy : kWaitingHeights)
+    for (const float dx : kWaitingSides) {
+      part->SetPosition({at.x + dx, at.y + dy, z});
+      const engine::Rect r = ScreenRectOfSprite(part);
+      const bool inView = r.x >= kScreenMargin && r.y >= kScreenMargin && r.XMax() <= W - kScreenMargin &&
+                          r.YMax() <= H - kScreenMargin;
+      if (inView && std::none_of(controls.begin(), controls.end(), [&](const engine::Rect& c) { return Overlaps(c, r); }))
+        return;
+    }
+  // Nowhere is clear (a tiny screen): it waits in front of the house all the same.
+  part->SetPosition({at.x, at.y + kWaitingHeights[0], z});
 }
 
 void DialogContainer::PlaceOnHouse(const char* partTag, Vector2 spot) {

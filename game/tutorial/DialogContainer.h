@@ -117,6 +117,7 @@ class DialogContainer final : public engine::Component {
   void EndAction();
   void PlaceBubble(const Target& target);
   static void PlaceOnHouse(const char* partTag, engine::Vector2 spot);
+  static void PlaceInView(engine::GameObject* part, const engine::GameObject* anchor);
 
   const DialogueNode* node_ = nullptr;
   float holdLeft_ = 0;     // a spoken line waits this long before the dialogue goes on
