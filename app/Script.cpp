@@ -134,7 +134,8 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, S
       c.seconds = 30;
       if (args < 1 || args > 2) return fail("waitfor needs a path and optional seconds");
       c.text = (*words)[1];
-      if (args == 2 && (!ToDouble((*words)[2], c.seconds) || c.seconds <= 0)) return fail("waitfor needs seconds above 0");
+      if (args == 2 && (!ToDouble((*words)[2], c.seconds) || c.seconds <= 0))
+        return fail("waitfor needs seconds above 0");
     } else if (name == "screenshot" || name == "dump") {
       c.kind = name == "dump" ? ScriptCommand::Kind::Dump : ScriptCommand::Kind::Screenshot;
       if (args != 1) return fail(name + " needs one file name");

@@ -3,12 +3,12 @@
 // (a little smaller and darker) or disabled (greyed and faded).
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 #include "engine/ui/Graphic.h"
-#include <functional>
-
 #include "engine/ui/PointerEvents.h"
 
 namespace engine::ui {

@@ -29,13 +29,14 @@ void TurnAway(GameObject* part, const GameObject* anchor, float distance) {
   engine::Ref<GameObject> ref(part);
   const float angle = part->localAngle;
   auto phase = std::make_shared<float>(0.f);
-  engine::TweenFloat(
-      [phase] { return *phase; },
-      [ref, phase, angle](float t) {
-        *phase = t;
-        if (ref) ref->localAngle = angle + kWobbleDegrees * std::sin(t * 4 * std::numbers::pi_v<float>) * (1 - t);
-      },
-      1, kWobbleSeconds)
+  engine::TweenFloat([phase] { return *phase; },
+                     [ref, phase, angle](float t) {
+                       *phase = t;
+                       if (ref)
+                         ref->localAngle =
+                             angle + kWobbleDegrees * std::sin(t * 4 * std::numbers::pi_v<float>) * (1 - t);
+                     },
+                     1, kWobbleSeconds)
       ->OnComplete([ref, angle, to] {
         if (!ref) return;
         ref->localAngle = angle;

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Core.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -16,7 +17,6 @@
 #include "game/scenes/UiKit.h"
 #include "game/tutorial/ChoiceButton.h"
 #include "game/tutorial/DialogContainer.h"
-#include "engine/audio/AudioSource.h"
 #include "game/tutorial/TobrikFace.h"
 #include "game/tutorial/TutorialPointer.h"
 #include "game/tutorial/TypeOnceUI.h"

@@ -113,7 +113,9 @@ engine::Rect Union(const engine::Rect& a, const engine::Rect& b) {
   return {x0, y0, std::max(a.XMax(), b.XMax()) - x0, std::max(a.YMax(), b.YMax()) - y0};
 }
 
-engine::Rect Grown(const engine::Rect& r, float by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
+engine::Rect Grown(const engine::Rect& r, float by) {
+  return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
+}
 
 // A point of `part` where a tap lands on the part itself, not on a door or window over it.
 std::optional<Vector2> FreeSpotOn(const GameObject* part, const engine::Rect& screen) {
@@ -202,8 +204,10 @@ void DialogContainer::Update() {
 void DialogContainer::LateUpdate() {
   const Target target = acting_ ? CurrentTarget() : Target{};
   if (pointer) {
-    if (target.shown) pointer->Show(target.gesture, target.tip, target.tipTo);
-    else pointer->Hide();
+    if (target.shown)
+      pointer->Show(target.gesture, target.tip, target.tipTo);
+    else
+      pointer->Hide();
   }
   if (masker && masker->Owner()->Child(0))
     if (auto* veil = masker->Owner()->Child(0)->GetComponent<engine::ui::Image>()) {
@@ -250,7 +254,8 @@ void DialogContainer::Speak(const std::string& text) {
   float typing = spoken * 0.8f;
   if (typeOnce) {
     typeOnce->Type(text, typing);
-    if (typing <= 0) typing = typeOnce->IsTyping() ? static_cast<float>(text.size()) / TypeOnceUI::kDefaultLettersPerSecond : 0;
+    if (typing <= 0)
+      typing = typeOnce->IsTyping() ? static_cast<float>(text.size()) / TypeOnceUI::kDefaultLettersPerSecond : 0;
   }
   if (face) face->Talk(spoken > 0 ? spoken : typing);
   holdLeft_ = 0;
@@ -602,7 +607,8 @@ bool DialogContainer::ActionDone() const {
     case DialogueAction::Kind::Save: {
       SaveBuilding* saver = TheSaver();
       return saver && !chosenSlot_.empty() && !saver->IsSaving() && saver->savePanel &&
-             !saver->savePanel->ActiveInHierarchy() && SaveBuilding::ReadSlotState(chosenSlot_) == SaveBuilding::SlotState::Full;
+             !saver->savePanel->ActiveInHierarchy() &&
+             SaveBuilding::ReadSlotState(chosenSlot_) == SaveBuilding::SlotState::Full;
     }
     case DialogueAction::Kind::None:
       break;
@@ -705,7 +711,8 @@ void DialogContainer::PlaceBubble(const Target& target) {
   std::vector<engine::Rect> targets;
   if (target.shown) {
     targets.push_back(Grown(target.from, 24 * unit));
-    if (target.gesture == TutorialPointer::Gesture::Drag) targets.push_back(Grown(Union(target.from, target.to), 24 * unit));
+    if (target.gesture == TutorialPointer::Gesture::Drag)
+      targets.push_back(Grown(Union(target.from, target.to), 24 * unit));
   }
   std::vector<engine::Rect> controls;
   float left = 0, belowTop = kScreenMargin;
@@ -760,7 +767,8 @@ void DialogContainer::PlaceInView(GameObject* part, const GameObject* anchor) {
       const engine::Rect r = ScreenRectOfSprite(part);
       const bool inView = r.x >= kScreenMargin && r.y >= kScreenMargin && r.XMax() <= W - kScreenMargin &&
                           r.YMax() <= H - kScreenMargin;
-      if (inView && std::none_of(controls.begin(), controls.end(), [&](const engine::Rect& c) { return Overlaps(c, r); }))
+      if (inView &&
+          std::none_of(controls.begin(), controls.end(), [&](const engine::Rect& c) { return Overlaps(c, r); }))
         return;
     }
   // Nowhere is clear (a tiny screen): it waits in front of the house all the same.

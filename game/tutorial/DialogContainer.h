@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -89,12 +89,12 @@ class DialogContainer final : public engine::Component {
   engine::Routine BackToMain();
   engine::Routine Sample();
 
- /// What the child is asked to do now, on screen: where the hand goes (pixels).
+  /// What the child is asked to do now, on screen: where the hand goes (pixels).
   struct Target {
     bool shown = false;
     TutorialPointer::Gesture gesture = TutorialPointer::Gesture::Tap;
-    engine::Rect from, to;          // `to` only for a drag
-    engine::Vector2 tip, tipTo;     // where the fingertip goes
+    engine::Rect from, to;       // `to` only for a drag
+    engine::Vector2 tip, tipTo;  // where the fingertip goes
   };
   Target CurrentTarget() const;
   /// Whether the child has done what the current line asks.
@@ -120,10 +120,10 @@ class DialogContainer final : public engine::Component {
   static void PlaceInView(engine::GameObject* part, const engine::GameObject* anchor);
 
   const DialogueNode* node_ = nullptr;
-  float holdLeft_ = 0;     // a spoken line waits this long before the dialogue goes on
+  float holdLeft_ = 0;    // a spoken line waits this long before the dialogue goes on
   float lastSpoken_ = 0;  // seconds the last line takes to say
   std::string chosenSlot_;
-  bool acting_ = false;  // the current line waits for the child to do something
+  bool acting_ = false;                                  // the current line waits for the child to do something
   std::vector<engine::Ref<engine::GameObject>> before_;  // parts of the action's tag when it began
   engine::Color startColour_;
   std::vector<engine::Ref<engine::GameObject>> lifted_;  // blockers put aside for the target

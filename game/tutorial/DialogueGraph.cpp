@@ -37,9 +37,9 @@ const std::map<std::string, DialogueNode::Kind, std::less<>> kKinds = {
 };
 
 const std::map<std::string, DialogueAction::Kind, std::less<>> kActions = {
-    {"pick", DialogueAction::Kind::Pick},   {"drag", DialogueAction::Kind::Drag},
+    {"pick", DialogueAction::Kind::Pick},     {"drag", DialogueAction::Kind::Drag},
     {"swatch", DialogueAction::Kind::Swatch}, {"paint", DialogueAction::Kind::Paint},
-    {"open", DialogueAction::Kind::Open},   {"save", DialogueAction::Kind::Save},
+    {"open", DialogueAction::Kind::Open},     {"save", DialogueAction::Kind::Save},
 };
 
 }  // namespace
@@ -134,7 +134,8 @@ std::shared_ptr<const DialogueGraph> DialogueGraph::FromJson(const json& documen
             !r.Text(*a, "shows", node.action.shows, false))
           return false;
         auto kind = kActions.find(what);
-        if (kind == kActions.end()) return r.Fail("node \"" + node.id + "\" asks for the unknown action \"" + what + "\"");
+        if (kind == kActions.end())
+          return r.Fail("node \"" + node.id + "\" asks for the unknown action \"" + what + "\"");
         node.action.kind = kind->second;
       }
       if (node.kind == DialogueNode::Kind::Set) {

@@ -22,8 +22,10 @@ void TobrikFace::Update() {
   clock_ += dt;
   talkLeft_ = std::max(0.f, talkLeft_ - dt);
   const char* want = kFace;
-  if (talkLeft_ > 0 && static_cast<int>(clock_ / kMouthSeconds) % 2 == 0) want = kTalk;
-  else if (std::fmod(clock_, kBlinkEvery) > kBlinkEvery - kBlinkSeconds) want = kBlink;
+  if (talkLeft_ > 0 && static_cast<int>(clock_ / kMouthSeconds) % 2 == 0)
+    want = kTalk;
+  else if (std::fmod(clock_, kBlinkEvery) > kBlinkEvery - kBlinkSeconds)
+    want = kBlink;
   if (want != shown_) {
     portrait->SetSprite(want);
     shown_ = want;

@@ -65,9 +65,12 @@ void TutorialPointer::Update() {
       // Press on the part, glide to its place, lift, and come back.
       const float cycle = kGlideSeconds + 1.f;
       const float t = std::fmod(clock_, cycle);
-      if (t < 0.3f) Place(from_, t / 0.3f);
-      else if (t < 0.3f + kGlideSeconds) Place(from_ + (to_ - from_) * Smooth((t - 0.3f) / kGlideSeconds), 1);
-      else Place(to_, std::max(0.f, 1 - (t - 0.3f - kGlideSeconds) / 0.3f));
+      if (t < 0.3f)
+        Place(from_, t / 0.3f);
+      else if (t < 0.3f + kGlideSeconds)
+        Place(from_ + (to_ - from_) * Smooth((t - 0.3f) / kGlideSeconds), 1);
+      else
+        Place(to_, std::max(0.f, 1 - (t - 0.3f - kGlideSeconds) / 0.3f));
       break;
     }
   }

@@ -56,12 +56,16 @@ TEST(BuildScene, FirstPlayOffersTheTutorialBaseAndLocksTheWallPanelAfterOnePick)
   // houses and his hand points at the bungalow; picking it moves him on. Two
   // answers (for the roof and for putting it on) bring him to the walls.
   const std::string answer = "click \"Choices/Choice Button\"\n";
-  auto run = Play("waitfor \"Pointer/Start\"\nwait 0.5\ndump open.json\n"
-                  "click \"Grid/Bungalow Base\"\nwait 1\n" +
-                  answer + "wait 1\n" + answer + "waitfor \"Pointer/Start\"\nwait 0.5\n"
-                  "dump walls.json\n"
-                  "click \"Grid/" + wall + "\"\nwait 0.5\n"
-                  "dump spawned.json\n");
+  auto run = Play(
+      "waitfor \"Pointer/Start\"\nwait 0.5\ndump open.json\n"
+      "click \"Grid/Bungalow Base\"\nwait 1\n" +
+      answer + "wait 1\n" + answer +
+      "waitfor \"Pointer/Start\"\nwait 0.5\n"
+      "dump walls.json\n"
+      "click \"Grid/" +
+      wall +
+      "\"\nwait 0.5\n"
+      "dump spawned.json\n");
   ASSERT_EQ(run.status, 0) << run.output;
 
   auto open = run.Dump("open.json");

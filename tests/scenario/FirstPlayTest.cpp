@@ -73,8 +73,10 @@ std::string ChildScript() {
     const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
     s += "waitfor \"Pointer/Start\"\nwait 0.5\ndump step" + n + ".json\n";
     const std::string gesture = kSteps[i].gesture;
-    if (gesture == "drag") s += "drag ui:\"Pointer/Start\" ui:\"Pointer/Goal\" 40\n";
-    else s += gesture + " ui:\"Pointer/Start\"\n";
+    if (gesture == "drag")
+      s += "drag ui:\"Pointer/Start\" ui:\"Pointer/Goal\" 40\n";
+    else
+      s += gesture + " ui:\"Pointer/Start\"\n";
   }
   return s + "wait 14\ndump end.json\n";
 }
@@ -165,8 +167,10 @@ TEST_P(FirstPlay, AChildFollowsTheHandFromTheFirstTapToTheSavedHouse) {
       if (!cover || target.starts_with(path + "/") || path == target) continue;
       const auto other = UiBox(o);
       if (!other || other->w <= 0) continue;
-      if (name == "Tutorial Blocker") EXPECT_FALSE(other->Contains(tx, ty)) << path << " blocks the target";
-      else EXPECT_FALSE(other->Overlaps(*box)) << path << " covers " << target;
+      if (name == "Tutorial Blocker")
+        EXPECT_FALSE(other->Contains(tx, ty)) << path << " blocks the target";
+      else
+        EXPECT_FALSE(other->Overlaps(*box)) << path << " covers " << target;
     }
     // A drag starts on the part and ends where it belongs, far enough that it must really be dragged.
     if (std::string(kSteps[i].gesture) == "drag") {

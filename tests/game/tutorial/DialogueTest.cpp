@@ -196,14 +196,16 @@ TEST_F(DialogueTest, TheFirstHouseSetsEachStepVariableInTurnAndEnds) {
 TEST_F(DialogueTest, ActionsAreReadAndUnknownOnesRefused) {
   auto graph = DialogueGraph::FromText(R"({"nodes": [
     {"id": "a", "type": "choice", "text": "Slide it up!", "choices": [{"text": "Ok"}],
-     "action": {"do": "drag", "tag": "Roof", "onto": "RoofBase"}}]})", "test");
+     "action": {"do": "drag", "tag": "Roof", "onto": "RoofBase"}}]})",
+                                       "test");
   ASSERT_TRUE(graph);
   EXPECT_EQ(graph->nodes[0].action.kind, game::DialogueAction::Kind::Drag);
   EXPECT_EQ(graph->nodes[0].action.tag, "Roof");
   EXPECT_EQ(graph->nodes[0].action.onto, "RoofBase");
   engine::LogCapture log;
   EXPECT_FALSE(DialogueGraph::FromText(R"({"nodes": [{"id": "a", "type": "say", "text": "x",
-    "action": {"do": "juggle"}}]})", "test"));
+    "action": {"do": "juggle"}}]})",
+                                       "test"));
   EXPECT_EQ(log.Count("unknown action \"juggle\""), 1u);
 }
 
