@@ -1,5 +1,6 @@
 // The devices a game test runs on: an offscreen screen of the given size and the
-// sound device that records instead of playing.
+// sound device that records instead of playing. As in a headless run, only the frames
+// that are looked at are drawn (RenderSystem::RequestFrame, or the game's own photos).
 #pragma once
 
 #include "engine/audio/AudioSystem.h"
@@ -12,6 +13,7 @@ inline bool InstallHeadlessDevices(engine::Engine& engine, int width, int height
   engine::RenderOptions render;
   render.width = width;
   render.height = height;
+  render.drawOnlyWhenAsked = true;
   const bool screen = engine::RenderSystem::Install(engine, render);
   engine::AudioSystem::Install(engine, true);
   return screen;

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/services/ServiceLog.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -63,6 +64,8 @@ TEST_F(ScreenshotTest, TheControlsAreOutOfThePictureAndComeBackAfterTheFlash) {
   // What the share button's spot looks like with the controls on screen.
   const engine::Vector2 spot = Find("Share Button")->GetComponent<engine::RectTransform>()->ScreenCenter();
   const int sx = static_cast<int>(spot.x), sy = static_cast<int>(spot.y);
+  engine::RenderSystem::RequestFrame();
+  engine->Step();
   const engine::Image shown = engine::RenderDevice::Current()->Capture();
 
   engine::AudioSystem::ClearPlayed();
