@@ -55,6 +55,7 @@ ordered_json UiFields(const engine::GameObject& o) {
   if (auto* image = o.GetComponent<engine::ui::Image>()) {
     ui["color"] = Col(image->color);
     if (!ui.contains("alpha")) ui["alpha"] = image->color.a;
+    if (image->sprite) ui["sprite"] = image->sprite->name;
   }
   return ui;
 }

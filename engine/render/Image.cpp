@@ -185,7 +185,8 @@ void FlushNothing(png_structp) {}
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> Image::EncodePng() const {
+std::optional<std::vector<uint8_t>> Image::EncodePng(
+    const std::vector<std::pair<std::string, std::string>>& text) const {
   if (Empty() || (channels != 3 && channels != 4) ||
       pixels.size() < static_cast<size_t>(width) * height * channels) {
     Log::Error("A picture with no pixels (or the wrong number) cannot be written as PNG.");
@@ -199,6 +200,13 @@ std::optional<std::vector<uint8_t>> Image::EncodePng() const {
     return std::nullopt;
   }
   std::vector<uint8_t> out;
+  std::vector<png_text> entries(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    entries[i].compression = PNG_TEXT_COMPRESSION_NONE;
+    entries[i].key = const_cast<char*>(text[i].first.c_str());
+    entries[i].text = const_cast<char*>(text[i].second.c_str());
+    entries[i].text_length = text[i].second.size();
+  }
   std::vector<png_const_bytep> rows(static_cast<size_t>(height));
   for (int y = 0; y < height; ++y) rows[static_cast<size_t>(y)] = At(0, y);
   // libpng reports errors by jumping back here; nothing above holds a resource
@@ -212,11 +220,32 @@ std::optional<std::vector<uint8_t>> Image::EncodePng() const {
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!entries.empty()) png_set_text(png, info, entries.data(), static_cast<int>(entries.size()));
   png_write_info(png, info);
   png_write_image(png, const_cast<png_bytepp>(rows.data()));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return out;
+}
+
+std::optional<std::string> Image::PngText(std::string_view png, std::string_view keyword) {
+  static constexpr char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+  if (png.size() < 8 || png.substr(0, 8) != std::string_view(kSignature, 8)) return std::nullopt;
+  // Chunks: length (big-endian), type, data, CRC. Only the ones before the pixels are read.
+  size_t at = 8;
+  while (png.size() - at >= 12) {
+    const auto* b = reinterpret_cast<const unsigned char*>(png.data() + at);
+    const size_t length = (size_t{b[0]} << 24) | (size_t{b[1]} << 16) | (size_t{b[2]} << 8) | b[3];
+    const std::string_view type = png.substr(at + 4, 4);
+    if (type == "IDAT" || type == "IEND" || length > png.size() - at - 12) return std::nullopt;
+    if (type == "tEXt") {
+      const std::string_view data = png.substr(at + 8, length);
+      const size_t zero = data.find('\0');
+      if (zero != std::string_view::npos && data.substr(0, zero) == keyword) return std::string(data.substr(zero + 1));
+    }
+    at += 12 + length;
+  }
+  return std::nullopt;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,8 +27,12 @@ struct Image {
   /// An RGBA copy at `w` x `h`: each new pixel the average of the old ones it
   /// covers, weighted by alpha, so edges keep their colour (no dark fringe).
   Image Resized(int w, int h) const;
-  /// Encodes as PNG (RGB or RGBA as the image holds).
-  std::optional<std::vector<uint8_t>> EncodePng() const;
+  /// Encodes as PNG (RGB or RGBA as the image holds), with optional text entries
+  /// (keyword, Latin-1 text) written before the pixels.
+  std::optional<std::vector<uint8_t>> EncodePng(const std::vector<std::pair<std::string, std::string>>& text = {}) const;
+  /// The text of the first uncompressed text entry named `keyword` in a PNG's bytes,
+  /// looked for before the pixels; nothing when there is none or the bytes are not a PNG.
+  static std::optional<std::string> PngText(std::string_view png, std::string_view keyword);
 };
 
 }  // namespace engine

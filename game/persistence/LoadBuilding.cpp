@@ -1,5 +1,6 @@
 #include "game/persistence/LoadBuilding.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/physics/PolygonCollider2D.h"
@@ -102,7 +103,12 @@ void LoadBuilding::LoadSlot(std::string_view slotName) {
   _objectID = std::move(building->list);
 
   StartRoutine(InstantiateObjects());
-  SetShown(defaultBG, false);
+  // A house saved without a sky stands on the meadow, as it stood in the build scene.
+  const std::set<std::string> skies = engine::Resources::FilesIn("Background");
+  const bool hasSky = std::any_of(_objectID.begin(), _objectID.end(), [&skies](const GODetails& d) {
+    return skies.contains(d._name + ".template.json");
+  });
+  SetShown(defaultBG, !hasSky);
   SetShown(WaterMark, true);
 }
 

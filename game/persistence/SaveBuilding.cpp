@@ -1,10 +1,15 @@
 #include "game/persistence/SaveBuilding.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "game/persistence/SlotPicture.h"
+#include "game/shell/SettingsController.h"
 
 ZV_REGISTER_COMPONENT(game::SaveBuilding)
 
@@ -25,6 +30,8 @@ void SaveBuilding::Reflect(engine::Reflector& r) {
   r.Field("parent", parent);
   r.Field("buttonOverwrite", buttonOverwrite);
   r.Field("infoText", infoText);
+  r.Field("infoPicture", infoPicture);
+  r.Field("voice", voice);
   r.Field("toggleGroup", toggleGroup);
 }
 
@@ -51,7 +58,7 @@ void SaveBuilding::StartSave() {
     return;
   }
   if (parent->ChildCount() == 0) {
-    ShowInfo(kEmptyText, false);
+    ShowInfo(kEmpty);
     return;
   }
   engine::ui::Toggle* slot = GetSelectedToggle();
@@ -93,7 +100,7 @@ engine::Routine SaveBuilding::SaveAsync(std::string nameOfToggle) {
     // question too many than a lost house.
     const auto text = engine::FileAccess::ReadAllText(path);
     if ((!text || text->find("_name") != std::string::npos) && !isOverwrite) {
-      ShowInfo(kOverwriteText, true);
+      ShowInfo(kOverwrite);
       saving_ = false;
       co_return;
     }
@@ -108,13 +115,15 @@ engine::Routine SaveBuilding::SaveAsync(std::string nameOfToggle) {
   const bool written = engine::FileAccess::ReplaceCrashSafe(path, document);
   isOverwrite = false;
   if (written) {
+    // The slot's face shows the house; a picture that cannot be written is drawn again when shown.
+    SlotPicture::Write(nameOfToggle, _objectID, document);
     SetShown(info, false);
     SetShown(savingPanel, false);
     SetShown(savePanel, false);
   } else {
     // The old file is untouched; the save panel stays open so the child can try again.
     SetShown(savingPanel, false);
-    ShowInfo(kFailedText, false);
+    ShowInfo(kFailed);
   }
   saving_ = false;
 }
@@ -178,10 +187,25 @@ SaveBuilding::SlotState SaveBuilding::ReadSlotState(std::string_view slotName) {
   return building->list.empty() ? SlotState::Free : SlotState::Full;
 }
 
-void SaveBuilding::ShowInfo(const char* text, bool canOverwrite) {
+void SaveBuilding::ShowInfo(const Message& message) {
   SetShown(info, true);
-  if (buttonOverwrite) buttonOverwrite->interactable = canOverwrite;
-  if (infoText) infoText->text = text;
+  // Only the controls that do something are shown: the tick only answers a question.
+  if (buttonOverwrite) {
+    buttonOverwrite->interactable = message.asks;
+    buttonOverwrite->Owner()->SetActive(message.asks);
+  }
+  if (infoText) infoText->text = message.text;
+  if (infoPicture) infoPicture->SetSprite(message.picture);
+  // Tobrik says it too, once his line is recorded; until then the picture speaks alone.
+  const auto line = engine::Resources::Resolve("Voice", message.voice, ".ogg");
+  if (voice && line && engine::FileAccess::Exists(*line)) {
+    if (auto clip = engine::AudioClip::Load(std::string("Voice/") + message.voice)) {
+      voice->Stop();
+      voice->clip = clip;
+      voice->Play();
+      if (SettingsController::Instance) SettingsController::Instance->Duck();
+    }
+  }
 }
 
 }  // namespace game

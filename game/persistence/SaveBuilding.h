@@ -2,7 +2,9 @@
 // refuses an empty building, asks before replacing a slot that holds a building,
 // shows the saving panel while it works and closes the save panel once the file
 // is written. The file replaces the old one crash-safe, so a slot never holds half
-// a building.
+// a building; a picture of the house is written beside it for the slot's face.
+// Every message to the child is a picture (and Tobrik's voice where he has the
+// line), with the words beside it for grown-ups.
 #pragma once
 
 #include <string>
@@ -12,8 +14,12 @@
 #include "engine/core/Core.h"
 #include "game/persistence/GODetails.h"
 
+namespace engine {
+class AudioSource;
+}
 namespace engine::ui {
 class Button;
+class Image;
 class Text;
 class Toggle;
 class ToggleGroup;
@@ -40,6 +46,18 @@ class SaveBuilding final : public engine::Component {
   static constexpr const char* kFailedText = "Oh no! The building could not be saved. Please try again.";
   static constexpr float kSavingSeconds = 3.f;
 
+  /// What a message says without words: its picture (in assets/UI) and Tobrik's line (in assets/Voice).
+  struct Message {
+    const char* text;
+    const char* picture;
+    const char* voice;
+    /// The message asks a question that the tick answers.
+    bool asks;
+  };
+  static constexpr Message kEmpty{kEmptyText, "UI/MessageEmptyCanvas", "EmptyCanvas", false};
+  static constexpr Message kOverwrite{kOverwriteText, "UI/MessageOverwrite", "Overwrite", true};
+  static constexpr Message kFailed{kFailedText, "UI/MessageSaveFailed", "SaveFailed", false};
+
   /// The records of the save in progress.
   std::vector<GODetails> _objectID;
   engine::Ref<engine::GameObject> savePanel;
@@ -49,6 +67,10 @@ class SaveBuilding final : public engine::Component {
   engine::Ref<engine::GameObject> parent;
   engine::Ref<engine::ui::Button> buttonOverwrite;
   engine::Ref<engine::ui::Text> infoText;
+  /// The picture that says the message to a child who cannot read it.
+  engine::Ref<engine::ui::Image> infoPicture;
+  /// Speaks Tobrik's line for a message, when the line exists.
+  engine::Ref<engine::AudioSource> voice;
   /// The slot toggles; each toggle's object name is its slot name.
   engine::Ref<engine::ui::ToggleGroup> toggleGroup;
 
@@ -90,7 +112,7 @@ class SaveBuilding final : public engine::Component {
   void Reflect(engine::Reflector& r) override;
 
  private:
-  void ShowInfo(const char* text, bool canOverwrite);
+  void ShowInfo(const Message& message);
   void StartSave();
 
   bool isOverwrite = false;

@@ -5,14 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Core.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "game/persistence/SaveBuilding.h"
+#include "game/persistence/SlotPicture.h"
 #include "game/scenes/ScreenLayout.h"
 #include "game/scenes/UiKit.h"
 
@@ -92,21 +96,37 @@ GameObject* BuildSavePanel(GameObject* canvas, ui::Button* saveButton) {
   ui::Button* confirm = IconButton("Save Confirm", card, "IconOk", {0.5f, 0}, {0, 20 + std::max(88.f, button) / 2},
                                    std::max(88.f, button));
 
-  // The message card: the empty-building note or the overwrite question.
+  // The message card: the empty building, the overwrite question or the failed save, each
+  // a picture first; the words beside it are for the grown-ups.
   GameObject* info = Veiled("Info", savePanel);
-  GameObject* infoCard = Element("Card", info, {0.5f, 0.5f}, {0, layout.CardShift()}, {640, 320});
-  const float infoScale = layout.CardScale({640, 320}, 84, layout.target);
+  GameObject* infoCard = Element("Card", info, {0.5f, 0.5f}, {0, layout.CardShift()}, {760, 420});
+  const float infoScale = layout.CardScale({760, 420}, 84, layout.target);
   infoCard->localScale = {infoScale, infoScale, 1};
   const float answer = std::max(84.f, layout.Units(layout.target + 0.5f) / infoScale);
   Panel(infoCard, kCream, 30);
-  GameObject* textArea = Element("Message", infoCard, {0.5f, 1}, {0, -30}, {560, 170}, {0.5f, 1});
-  ui::Text* infoText = Label("Text", textArea, "", 30);
+  // The picture fills what the answers leave; the words stand beside it.
+  const float shown = 420 - 36 - 24 - (20 + answer);
+  auto* infoPicture =
+      Element("Picture", infoCard, {0, 1}, {40, -36}, {shown * 4 / 3, shown}, {0, 1})->AddComponent<ui::Image>();
+  infoPicture->preserveAspect = true;
+  infoPicture->raycastTarget = false;
+  GameObject* textArea = Element("Message", infoCard, {1, 1}, {-36, -36}, {680 - shown * 4 / 3 - 24, shown}, {1, 1});
+  ui::Text* infoText = Label("Text", textArea, "", 24, {kInk.r, kInk.g, kInk.b, 0.75f});
   infoText->wrap = true;
-  const float apart = answer / 2 + layout.Units(2 * layout.gap) / infoScale;
-  ui::Button* overwrite = IconButton("Overwrite Button", infoCard, "IconOk", {0.5f, 0}, {-apart, 20 + answer / 2}, answer);
-  ui::Button* cancel = IconButton("Cancel Button", infoCard, "IconClose", {0.5f, 0}, {apart, 20 + answer / 2}, answer);
+  // The answers sit in a row that centres whichever of them is shown.
+  GameObject* answers = Element("Answers", infoCard, {0.5f, 0}, {0, 20 + answer / 2}, {400, answer});
+  auto* answerRow = answers->AddComponent<ui::HorizontalLayoutGroup>();
+  answerRow->childAlignment = engine::ui::TextAnchor::MiddleCenter;
+  answerRow->spacing = 2 * layout.Units(2 * layout.gap) / infoScale;
+  ui::Button* overwrite = IconButton("Overwrite Button", answers, "IconOk", {0.5f, 0.5f}, {0, 0}, answer);
+  ui::Button* cancel = IconButton("Cancel Button", answers, "IconClose", {0.5f, 0.5f}, {0, 0}, answer);
   info->SetActive(false);
   savePanel->SetActive(false);
+
+  // Tobrik's voice for the messages.
+  auto* voice = controller->AddComponent<engine::AudioSource>();
+  voice->playOnAwake = false;
+  voice->outputGroup = engine::AudioGroup::SFX;
 
   // The saving card covers everything, so nothing is touched while the file is written.
   GameObject* savingPanel = Veiled("Saving Panel", canvas);
@@ -121,6 +141,8 @@ GameObject* BuildSavePanel(GameObject* canvas, ui::Button* saveButton) {
   saver->info = info;
   saver->buttonOverwrite = overwrite;
   saver->infoText = infoText;
+  saver->infoPicture = infoPicture;
+  saver->voice = voice;
   saver->toggleGroup = group;
 
   // Wiring ---------------------------------------------------------------------------
@@ -129,14 +151,9 @@ GameObject* BuildSavePanel(GameObject* canvas, ui::Button* saveButton) {
   if (saveButton) {
     OnClick(saveButton, [panelRef, infoRef, slots] {
       if (!panelRef) return;
-      // A slot that holds a building shows a full picture, a free one its "+",
-      // a damaged one its house in pieces.
-      for (const Slot& slot : slots) {
-        if (!slot.toggle) continue;
-        const SaveBuilding::SlotState state = SaveBuilding::ReadSlotState(slot.toggle->Owner()->name);
-        ShowSlotFull(slot.face, state == SaveBuilding::SlotState::Full);
-        if (state == SaveBuilding::SlotState::Damaged) ShowSlotDamaged(slot.face);
-      }
+      // A slot shows the picture of its house, a free one its "+", a damaged one its house in pieces.
+      for (const Slot& slot : slots)
+        if (slot.toggle) ShowSlot(slot.face, slot.toggle->Owner()->name);
       if (infoRef) infoRef->SetActive(false);
       panelRef->SetActive(true);
     });
@@ -155,6 +172,14 @@ GameObject* BuildSavePanel(GameObject* canvas, ui::Button* saveButton) {
     if (save) save->FileOverwriteClose();
   });
   return savePanel;
+}
+
+void ShowSlot(const SlotFace& face, const std::string& slotName) {
+  const SaveBuilding::SlotState state = SaveBuilding::ReadSlotState(slotName);
+  const bool full = state == SaveBuilding::SlotState::Full;
+  ShowSlotPicture(face, full ? SlotPicture::ForSlot(slotName) : nullptr);
+  ShowSlotFull(face, full);
+  if (state == SaveBuilding::SlotState::Damaged) ShowSlotDamaged(face);
 }
 
 }  // namespace game

@@ -142,6 +142,15 @@ SlotFace MakeSlotFace(GameObject* slot, int number, float badgeSize) {
   picture->preserveAspect = true;
   picture->raycastTarget = false;
   face.picture = picture;
+  // The window of the slot frame (UI/SlotButton), where the house's own picture goes.
+  GameObject* window = GameObject::Create("Photo", slot);
+  window->AddComponent<engine::RectTransform>()->SetAnchors({0.083f, 0.125f}, {0.917f, 0.91f});
+  RectOf(window)->sizeDelta = {0, 0};
+  auto* photo = window->AddComponent<engine::ui::Image>();
+  photo->preserveAspect = true;
+  photo->raycastTarget = false;
+  window->SetActive(false);
+  face.photo = photo;
   face.house = Icon(slot, "IconHome", RectOf(slot)->sizeDelta.y * 0.22f);
   GameObject* badge = Element("Number", slot, {1, 0}, {-badgeSize * 0.22f, badgeSize * 0.22f},
                               {badgeSize, badgeSize}, {1, 0});
@@ -159,7 +168,7 @@ void ShowSlotFull(const SlotFace& face, bool full) {
     face.picture->SetSprite(full ? "UI/SlotButton" : "UI/SlotButtonEmpty");
     face.picture->color = full ? engine::Color::White() : engine::Color{1, 1, 1, 0.55f};
   }
-  if (face.house) face.house->Owner()->SetActive(full);
+  if (face.house) face.house->Owner()->SetActive(full && !(face.photo && face.photo->Owner()->ActiveSelf()));
   if (face.badge) face.badge->color = full ? kSky : kCreamEdge;
 }
 
@@ -170,6 +179,16 @@ void ShowSlotDamaged(const SlotFace& face) {
   }
   if (face.house) face.house->Owner()->SetActive(false);
   if (face.badge) face.badge->color = kCreamEdge;
+  if (face.photo) face.photo->Owner()->SetActive(false);
+}
+
+void ShowSlotPicture(const SlotFace& face, std::shared_ptr<engine::Sprite> picture) {
+  const bool shown = picture != nullptr;
+  if (face.photo) {
+    face.photo->sprite = std::move(picture);
+    face.photo->Owner()->SetActive(shown);
+  }
+  if (face.house && shown) face.house->Owner()->SetActive(false);
 }
 
 engine::ui::Text* Label(const std::string& name, GameObject* parent, const std::string& text, float size,

@@ -2,12 +2,14 @@
 // and toggles, chunky sliders. Scene assembly builds its screens from these.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Core.h"
 
 namespace engine {
 class RectTransform;
+class Sprite;
 namespace ui {
 class Button;
 class Image;
@@ -53,10 +55,11 @@ engine::ui::Slider* Slider(const std::string& name, engine::GameObject* parent, 
 /// A soft full-screen veil that keeps touches from what lies under it.
 engine::GameObject* Veiled(const std::string& name, engine::GameObject* parent);
 
-/// The face of a save slot: its picture, a little house while it holds a
-/// building, and its number in a badge.
+/// The face of a save slot: its frame, the picture of the house it holds (or a
+/// little house until there is one), and its number in a badge.
 struct SlotFace {
   engine::Ref<engine::ui::Image> picture;
+  engine::Ref<engine::ui::Image> photo;
   engine::Ref<engine::ui::Image> house;
   engine::Ref<engine::ui::Image> badge;
 };
@@ -65,6 +68,8 @@ SlotFace MakeSlotFace(engine::GameObject* slot, int number, float badgeSize);
 void ShowSlotFull(const SlotFace& face, bool full);
 /// Shows the slot as damaged: a file is there, but no building can be read from it.
 void ShowSlotDamaged(const SlotFace& face);
+/// Shows the slot's own picture of its house in the frame's window (none: the little house).
+void ShowSlotPicture(const SlotFace& face, std::shared_ptr<engine::Sprite> picture);
 
 engine::ui::Text* Label(const std::string& name, engine::GameObject* parent, const std::string& text, float size,
                         engine::Color color = kInk);

@@ -48,16 +48,13 @@ GameObject* NewCanvas(const std::string& name, int sortingOrder) {
   return o;
 }
 
-/// A big slot picture; a slot without a saved building looks empty and pale, one
-/// whose file is damaged shows its house in pieces.
+/// A big slot picture showing the house it holds; a slot without a saved building looks empty and
+/// pale, one whose file is damaged shows its house in pieces.
 ui::Button* SlotButton(const std::string& name, int number, GameObject* row, float x) {
-  const SaveBuilding::SlotState state = SaveBuilding::ReadSlotState(name);
   GameObject* o = Element(name, row, {0.5f, 0.5f}, {x, 0}, kSlotSize);
   // The slot object only catches the touch; its picture is drawn over it.
   o->AddComponent<ui::Image>()->color = engine::Color::Clear();
-  const SlotFace face = MakeSlotFace(o, number, 56);
-  ShowSlotFull(face, state == SaveBuilding::SlotState::Full);
-  if (state == SaveBuilding::SlotState::Damaged) ShowSlotDamaged(face);
+  ShowSlot(MakeSlotFace(o, number, 56), name);
   return o->AddComponent<ui::Button>();
 }
 

@@ -80,7 +80,9 @@ TEST_P(KillTable, EveryFileIsOldOrNewAndTheNextStartIsClean) {
     for (const char* folder : {"/data", "/config"})
       for (const auto& entry : fs::directory_iterator(dir + folder)) {
         const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "Slot2.json" || name == "prefs.json") << "left behind: " << folder << "/" << name;
+        // The slot's picture is ours too; one from before the kill is drawn again when it no longer fits.
+        EXPECT_TRUE(name == "Slot2.json" || name == "Slot2.png" || name == "prefs.json")
+            << "left behind: " << folder << "/" << name;
       }
     fs::remove_all(dir);
   }

@@ -264,7 +264,7 @@ TEST(Layout, TheBuildScreenAdaptsToPhonesAndTabletsAndItsSettingsShowTheVersion)
     SCOPED_TRACE(screen.name);
     auto run = Play("frames 3\nclick \"Build Toggle\"\nwait 0.8\ndump well.json\nclick \"Build Toggle\"\nwait 0.8\n"
                     "click \"Save Button\"\nwait 0.3\nclick \"Save Confirm\"\nwait 0.3\ndump box.json\n"
-                    "click \"Save Panel/Info/Card/Cancel Button\"\nframes 2\nclick \"Save Panel/Card/Close Button\"\n"
+                    "click \"Save Panel/Info/Card/Answers/Cancel Button\"\nframes 2\nclick \"Save Panel/Card/Close Button\"\n"
                     "frames 2\nclick \"Settings Button\"\nwait 0.3\ndump settings.json\n",
                     {"--screen", std::to_string(screen.width) + "x" + std::to_string(screen.height), "--dpi",
                      std::to_string(screen.dpi), "--pref", "tutorial=1", "--pref", "parentalGateAgree=1"});

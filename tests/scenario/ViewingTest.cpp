@@ -80,3 +80,34 @@ TEST(Viewing, APaintedPartComesBackPaintedWithTheChildThatTookThePaint) {
   EXPECT_LT(colourOf(painted, "Building/Door_Candy_1/Frame")[1].get<float>(), 0.5f);
   EXPECT_EQ(colourOf(painted, "Building/Window_FlowerBox_1/FlowerBox")[1].get<float>(), 1.f);
 }
+
+TEST(Viewing, AHouseWithoutASkyStandsOnTheMeadowAndOneWithASkyUnderIt) {
+  auto build = Play(
+      "frames 3\nclick \"Build Toggle\"\nwait 1.2\nclick \"Grid/Bungalow Base\"\nwait 0.3\n"
+      "click \"Build Toggle\"\nwait 0.6\n"
+      "click \"Save Button\"\nwait 0.3\nclick Slot1\nframes 2\nclick \"Save Confirm\"\nwait 3.5\n"
+      "click \"Build Toggle\"\nwait 1.2\nclick \"Background Toggle\"\nframes 2\nclick \"Grid/Night\"\nwait 0.5\n"
+      "click \"Build Toggle\"\nwait 0.6\n"
+      "click \"Save Button\"\nwait 0.3\nclick Slot2\nframes 2\nclick \"Save Confirm\"\nwait 3.5\n",
+      {"--pref", "tutorial=1"});
+  ASSERT_EQ(build.status, 0) << build.output;
+  auto view = Play("frames 3\ndump list.json\nclick Slot1\nwait 7\ndump plain.json\nclick \"Close View Button\"\nwait 2.5\n"
+                   "click Slot2\nwait 7\ndump night.json\n",
+                   {"--scene", "Viewing", "--offline"}, build.dir);
+  ASSERT_EQ(view.status, 0) << view.output;
+  auto active = [](const json& dump, const std::string& path) {
+    const json* o = scenario::Object(dump, path);
+    return o && (*o)["activeInHierarchy"] == true;
+  };
+  const json plain = view.Dump("plain.json"), night = view.Dump("night.json"), list = view.Dump("list.json");
+  EXPECT_TRUE(active(plain, "Default Background"));
+  EXPECT_TRUE(active(plain, "Building/Bungalow Base"));
+  EXPECT_FALSE(active(night, "Default Background"));
+  EXPECT_TRUE(active(night, "Building/Night"));
+  // The slot list shows each slot's own house.
+  for (const char* slot : {"Slot1", "Slot2"}) {
+    const auto photo = scenario::ObjectsEndingWith(list, std::string("Slots/") + slot + "/Photo");
+    ASSERT_FALSE(photo.empty()) << slot;
+    EXPECT_EQ((*photo[0])["ui"]["sprite"], std::string(slot) + " picture");
+  }
+}

@@ -242,6 +242,25 @@ TEST(ImageTest, PngRoundTripKeepsPixels) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(ImageTest, TextEntriesAreWrittenBeforeThePixelsAndFoundByName) {
+  Image image;
+  image.width = 4;
+  image.height = 2;
+  image.pixels.assign(4 * 2 * 4, 90);
+  const auto png = image.EncodePng({{"Zorvanta slot", "0123abcd"}, {"Other", "x"}});
+  ASSERT_TRUE(png);
+  const std::string_view bytes(reinterpret_cast<const char*>(png->data()), png->size());
+  EXPECT_EQ(Image::PngText(bytes, "Zorvanta slot"), "0123abcd");
+  EXPECT_EQ(Image::PngText(bytes, "Other"), "x");
+  EXPECT_FALSE(Image::PngText(bytes, "Zorvanta"));
+  const auto plain = image.EncodePng();
+  EXPECT_FALSE(Image::PngText(std::string_view(reinterpret_cast<const char*>(plain->data()), plain->size()),
+                              "Zorvanta slot"));
+  // Cut short, or not a PNG at all: nothing, and nothing read past the end.
+  EXPECT_FALSE(Image::PngText(bytes.substr(0, 40), "Zorvanta slot"));
+  EXPECT_FALSE(Image::PngText("not a picture", "Zorvanta slot"));
+}
+
 class SpriteAssetTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {

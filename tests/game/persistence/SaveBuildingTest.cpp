@@ -17,6 +17,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "game/persistence/SaveBuilding.h"
+#include "game/persistence/SlotPicture.h"
 #include "game/scenes/SavePanel.h"
 #include "support/EngineFixture.h"
 
@@ -292,12 +293,12 @@ TEST_F(SaveFlowTest, PanelControlsOpenSaveAndCancel) {
   click("Save Panel/Card/Save Confirm");
   Frames(3);
   ASSERT_TRUE(AskedToOverwrite());
-  click("Info/Card/Cancel Button");
+  click("Info/Card/Answers/Cancel Button");
   EXPECT_FALSE(saver->info->ActiveSelf());
   EXPECT_FALSE(saver->IsOverwrite());
   click("Save Panel/Card/Save Confirm");
   Frames(3);
-  click("Info/Card/Overwrite Button");
+  click("Info/Card/Answers/Overwrite Button");
   Seconds(SaveBuilding::kSavingSeconds + 0.5f);
   EXPECT_EQ(SavedNames().size(), 8u);
   EXPECT_FALSE(panel->ActiveSelf());
@@ -306,6 +307,49 @@ TEST_F(SaveFlowTest, PanelControlsOpenSaveAndCancel) {
   auto* picture = world().FindByPath("Slots/Slot1/Picture")->GetComponent<engine::ui::Image>();
   ASSERT_NE(picture->sprite, nullptr);
   EXPECT_EQ(picture->sprite->name, "SlotButton");
+  // ... and the house it holds, in the frame's window.
+  auto* photo = world().FindByPath("Slots/Slot1/Photo")->GetComponent<engine::ui::Image>();
+  EXPECT_TRUE(photo->Owner()->ActiveSelf());
+  ASSERT_NE(photo->sprite, nullptr);
+  EXPECT_EQ(photo->sprite->Width(), game::SlotPicture::kWidth);
 }
+
+struct MessageCase {
+  const char* slotText;  // in Slot1 before the save; null: none
+  bool failWrite;
+  const char* text;
+  const char* picture;
+  bool tick;
+};
+
+class MessageCard : public SaveFlowTest, public testing::WithParamInterface<MessageCase> {};
+
+TEST_P(MessageCard, IsAPictureWithOnlyTheAnswersThatWork) {
+  const MessageCase& c = GetParam();
+  Scene(c.text == std::string(SaveBuilding::kEmptyText) ? std::vector<PartDesc>{} : kHouse);
+  if (c.slotText) WriteSlot(c.slotText);
+  // A folder where the slot file goes makes the write fail, whoever runs the test.
+  if (c.failWrite) fs::create_directories(SlotFile());
+  SaveAndWait();
+  ASSERT_TRUE(saver->info->ActiveSelf());
+  EXPECT_EQ(saver->infoText->text, c.text);
+  auto* picture = world().FindByPath("Info/Card/Picture")->GetComponent<engine::ui::Image>();
+  ASSERT_NE(picture->sprite, nullptr);
+  EXPECT_EQ(picture->sprite->name, c.picture);
+  // The tick is there only when it answers a question; the cross always closes the card.
+  GameObject* tick = world().FindByPath("Info/Card/Answers/Overwrite Button");
+  EXPECT_EQ(tick->ActiveInHierarchy(), c.tick);
+  EXPECT_EQ(saver->buttonOverwrite->interactable, c.tick);
+  world().FindByPath("Info/Card/Answers/Cancel Button")->GetComponent<engine::ui::Button>()->onClick.Invoke();
+  EXPECT_FALSE(saver->info->ActiveSelf());
+  EXPECT_TRUE(panel->ActiveSelf()) << "the child can try again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, MessageCard,
+    testing::Values(MessageCase{nullptr, false, SaveBuilding::kEmptyText, "MessageEmptyCanvas", false},
+                    MessageCase{R"({"list": [{"_name": "Old House"}]})", false, SaveBuilding::kOverwriteText,
+                                "MessageOverwrite", true},
+                    MessageCase{nullptr, true, SaveBuilding::kFailedText, "MessageSaveFailed", false}));
 
 }  // namespace

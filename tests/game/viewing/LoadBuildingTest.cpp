@@ -111,7 +111,8 @@ TEST_F(LoadFlowTest, TheLoadingCoverStaysUntilEveryFolderHadItsTurnThenTheViewTa
   OpenScene();
   GameObject* cover = Find("Loading Panel");
   Open("Slot1");
-  EXPECT_FALSE(Find("Default Background")->ActiveSelf());
+  // No sky was chosen: the house stands on the meadow, as it did in the build scene.
+  EXPECT_TRUE(Find("Default Background")->ActiveSelf());
   EXPECT_TRUE(Find("Watermark")->ActiveSelf());
   // 500 ms, then 500 ms before each of the eight folders, then 1000 ms.
   Seconds(5.3f);
@@ -179,7 +180,8 @@ TEST_P(SlotPress, ABuildingOrAFreeSlotBringsTheInterstitialADamagedOneSaysSoAndS
   EXPECT_EQ(Find("Empty Slot")->ActiveSelf(), c.emptyNoteShown);
   EXPECT_EQ(Find("Damaged Slot")->ActiveSelf(), c.damagedNoteShown);
   EXPECT_EQ(Find("View Controls")->GetComponent<engine::CanvasGroup>()->interactable, c.viewShown);
-  EXPECT_EQ(Find("Default Background")->ActiveSelf(), !c.viewShown);
+  // None of these has a sky of its own: the meadow stays.
+  EXPECT_TRUE(Find("Default Background")->ActiveSelf());
   EXPECT_FALSE(Find("Loading Panel")->ActiveSelf());
   if (c.fileText) {
     EXPECT_EQ(engine::FileAccess::ReadAllText(path), std::string(c.fileText));
@@ -195,6 +197,23 @@ INSTANTIATE_TEST_SUITE_P(
                       PressCase{"NotABuilding", R"({"list": 5})", false, false, true, 0},
                       PressCase{"NotJson", "{\"list\": [", false, false, true, 0}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(LoadFlowTest, TheMeadowStaysUnlessTheHouseHasASkyOfItsOwn) {
+  const GODetails bench("Bench", {0, -3, -4}, Color::White(), 3, Vector3::One());
+  const GODetails night("Night", {0, 0, 0}, Color::White(), -100, Vector3::One());
+  WriteSlot("Slot1", {bench});
+  WriteSlot("Slot2", {bench, night});
+  OpenScene();
+  Open("Slot1");
+  Seconds(6);
+  EXPECT_TRUE(Find("Default Background")->ActiveSelf());
+  Tap(Find("Close View Button"));
+  Seconds(2.2f);
+  Open("Slot2");
+  Seconds(6);
+  EXPECT_FALSE(Find("Default Background")->ActiveSelf());
+  EXPECT_EQ(CountOf("Night"), 1);
+}
 
 TEST_F(LoadFlowTest, EachSlotShowsWhetherItIsFreeFullOrDamaged) {
   WriteSlot("Slot2", {});  // a building without parts is a free slot
