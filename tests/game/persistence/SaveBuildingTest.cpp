@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Core.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -319,6 +321,7 @@ struct MessageCase {
   bool failWrite;
   const char* text;
   const char* picture;
+  const char* voice;
   bool tick;
 };
 
@@ -336,6 +339,9 @@ TEST_P(MessageCard, IsAPictureWithOnlyTheAnswersThatWork) {
   auto* picture = world().FindByPath("Info/Card/Picture")->GetComponent<engine::ui::Image>();
   ASSERT_NE(picture->sprite, nullptr);
   EXPECT_EQ(picture->sprite->name, c.picture);
+  // Tobrik says it too.
+  ASSERT_NE(saver->voice->clip, nullptr);
+  EXPECT_EQ(saver->voice->clip->Name(), std::string("Voice/") + c.voice);
   // The tick is there only when it answers a question; the cross always closes the card.
   GameObject* tick = world().FindByPath("Info/Card/Answers/Overwrite Button");
   EXPECT_EQ(tick->ActiveInHierarchy(), c.tick);
@@ -347,9 +353,9 @@ TEST_P(MessageCard, IsAPictureWithOnlyTheAnswersThatWork) {
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, MessageCard,
-    testing::Values(MessageCase{nullptr, false, SaveBuilding::kEmptyText, "MessageEmptyCanvas", false},
+    testing::Values(MessageCase{nullptr, false, SaveBuilding::kEmptyText, "MessageEmptyCanvas", "EmptyCanvas", false},
                     MessageCase{R"({"list": [{"_name": "Old House"}]})", false, SaveBuilding::kOverwriteText,
-                                "MessageOverwrite", true},
-                    MessageCase{nullptr, true, SaveBuilding::kFailedText, "MessageSaveFailed", false}));
+                                "MessageOverwrite", "Overwrite", true},
+                    MessageCase{nullptr, true, SaveBuilding::kFailedText, "MessageSaveFailed", "SaveFailed", false}));
 
 }  // namespace
