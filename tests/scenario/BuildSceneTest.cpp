@@ -249,7 +249,7 @@ TEST(BuildScene, BackWithAnUnsavedHouseKeepsItForTheNextVisitAndAnEmptyOneLeaves
   EXPECT_EQ(run.Dump("menu.json")["scene"], "MainMenu");
   EXPECT_TRUE(std::filesystem::exists(run.File("data/Draft.json")));
   EXPECT_EQ(again["scene"], "Build");
-  for (const std::string name : {std::string("Bungalow Base"), wall, std::string("Door_Arched_Wood_1")}) {
+  for (const std::string& name : {std::string("Bungalow Base"), wall, std::string("Door_Arched_Wood_1")}) {
     SCOPED_TRACE(name);
     const json *before = Part(built, name), *after = Part(again, name);
     ASSERT_NE(after, nullptr) << "the house came back";
