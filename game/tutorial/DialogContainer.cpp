@@ -61,7 +61,7 @@ constexpr Vector2 kWindowSpot{0.0f, 1.45f};
 // Where a part waits for the child to slide it on, from its anchor: in front of
 // the house on the grass first ("slide it up"), else above it; nearest the
 // middle first. The first spot wholly in view and clear of the controls wins.
-constexpr std::array<float, 6> kWaitingHeights = {-4.4f, -3.8f, -3.2f, 3.3f, 2.9f, 2.5f};
+constexpr std::array<float, 8> kWaitingHeights = {-5.2f, -4.8f, -4.4f, -3.8f, -3.2f, 3.3f, 2.9f, 2.5f};
 constexpr std::array<float, 7> kWaitingSides = {0, -1, 1, -2, 2, -3, 3};
 // Controls the bubble keeps clear of, besides the step's target.
 constexpr std::array<const char*, 6> kKeepClear = {"Rail",        "Build Panel", "Back Button",
@@ -761,16 +761,19 @@ void DialogContainer::PlaceInView(GameObject* part, const GameObject* anchor) {
   for (const char* name : kKeepClear)
     if (GameObject* o = Named(name)) controls.push_back(ScreenRectOf(o));
   const float z = part->Position().z;
-  for (const float dy : kWaitingHeights)
-    for (const float dx : kWaitingSides) {
-      part->SetPosition({at.x + dx, at.y + dy, z});
-      const engine::Rect r = ScreenRectOfSprite(part);
-      const bool inView = r.x >= kScreenMargin && r.y >= kScreenMargin && r.XMax() <= W - kScreenMargin &&
-                          r.YMax() <= H - kScreenMargin;
-      if (inView &&
-          std::none_of(controls.begin(), controls.end(), [&](const engine::Rect& c) { return Overlaps(c, r); }))
-        return;
-    }
+  // Best clear of the house too, so none of the part hides behind it; else only clear of the controls.
+  const engine::Rect house = ScreenRectOfSprite(Tagged("Base"));
+  for (const bool besideHouse : {true, false})
+    for (const float dy : kWaitingHeights)
+      for (const float dx : kWaitingSides) {
+        part->SetPosition({at.x + dx, at.y + dy, z});
+        const engine::Rect r = ScreenRectOfSprite(part);
+        const bool inView = r.x >= kScreenMargin && r.y >= kScreenMargin && r.XMax() <= W - kScreenMargin &&
+                            r.YMax() <= H - kScreenMargin;
+        if (!inView || (besideHouse && Overlaps(house, r))) continue;
+        if (std::none_of(controls.begin(), controls.end(), [&](const engine::Rect& c) { return Overlaps(c, r); }))
+          return;
+      }
   // Nowhere is clear (a tiny screen): it waits in front of the house all the same.
   part->SetPosition({at.x, at.y + kWaitingHeights[0], z});
 }
