@@ -4,14 +4,17 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/Assets.h"
+#include "app/Browser.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Core.h"
+#include "engine/core/Numbers.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -30,10 +33,8 @@ void WritePreference(const std::string& key, const std::string& value) {
     engine::Prefs::SetInt(key, i);
     return;
   }
-  float f = 0;
-  if (auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), f);
-      ec == std::errc() && p == value.data() + value.size()) {
-    engine::Prefs::SetFloat(key, f);
+  if (const auto f = engine::ParseFloat(value)) {
+    engine::Prefs::SetFloat(key, *f);
     return;
   }
   engine::Prefs::SetString(key, value);
@@ -105,7 +106,9 @@ int Main(int argc, char** argv) {
   eo.seed = o.seed;
   if (!o.clock.empty()) eo.clockStart = engine::LocalDateTime::Parse(o.clock);
   eo.logFile = o.logFile;
-  engine::Engine engine(eo);
+  // On the heap: in the browser the engine outlives this function.
+  auto owner = std::make_unique<engine::Engine>(eo);
+  engine::Engine& engine = *owner;
 
   engine::RenderOptions ro;
   ro.headless = o.headless;
@@ -139,6 +142,10 @@ int Main(int argc, char** argv) {
     for (int f = 0; f < frames && !engine.QuitRequested(); ++f) engine.Step();
   } else {
     engine::Time::deltaTime = 1.f / 60.f;
+#ifdef __EMSCRIPTEN__
+    RunInBrowser(std::move(owner));
+    return 0;
+#else
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!engine.QuitRequested() && (o.frames < 0 || engine::Time::frameCount < o.frames)) {
@@ -149,6 +156,7 @@ int Main(int argc, char** argv) {
       if (dt > 0.1f) dt = 0.1f;
       engine.Step(dt);
     }
+#endif
   }
   if (!o.screenshot.empty()) {
     RequestScreenshot(o.screenshot);  // asks for the frame to be drawn

@@ -113,8 +113,8 @@ bool WriteDump(const std::string& path) {
   dump["objects"] = std::move(objects);
 
   ordered_json prefs = ordered_json::object();
-  for (auto& [key, value] : engine::Prefs::All())
-    std::visit([&](auto& v) { prefs[key] = v; }, value);
+  for (auto& entry : engine::Prefs::All())
+    std::visit([&](auto& v) { prefs[entry.first] = v; }, entry.second);
   dump["prefs"] = std::move(prefs);
 
   ordered_json log = ordered_json::array();

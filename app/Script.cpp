@@ -1,21 +1,24 @@
 #include "app/Script.h"
 
 #include <charconv>
-#include <cmath>
 #include <sstream>
+
+#include "engine/core/Numbers.h"
 
 namespace app {
 namespace {
 
-// "nan" and "inf" parse as numbers but mean no time and no place.
+// Finite decimal numbers only: "nan" and "inf" would mean no time and no place.
 bool ToFloat(const std::string& s, float& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+  const auto value = engine::ParseFloat(s);
+  if (value) out = *value;
+  return value.has_value();
 }
 
 bool ToDouble(const std::string& s, double& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+  const auto value = engine::ParseDouble(s);
+  if (value) out = *value;
+  return value.has_value();
 }
 
 bool ToInt(const std::string& s, int& out) {

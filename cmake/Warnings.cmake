@@ -8,6 +8,11 @@ function(zorvanta_warnings target)
     -Wno-missing-field-initializers
     # GCC 12 reports impossible overlaps inside std::string at -O3 (a known false positive).
     $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+  if(EMSCRIPTEN)
+    # The browser build's libc++ 13 has coroutines only in std::experimental
+    # (engine/core/Coroutine.h); its clang 14 notes at every co_await that this goes away in 15.
+    target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine)
+  endif()
   if(ZORVANTA_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)

@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cctype>
 #include <cerrno>
@@ -210,6 +213,11 @@ bool FileAccess::ReplaceCrashSafe(const std::string& path, std::string_view byte
     ::fsync(dir);
     ::close(dir);
   }
+#ifdef __EMSCRIPTEN__
+  // In the browser the folder lives in memory until the page copies it to the
+  // browser's storage: do that now, or a tab closed right after loses the save.
+  EM_ASM({ if (Module.zorvantaPersist) Module.zorvantaPersist(); });
+#endif
   return true;
 }
 

@@ -6,26 +6,26 @@
 
 namespace engine {
 
-std::suspend_always Routine::promise_type::await_transform(WaitForEndOfFrame) {
+coro::suspend_always Routine::promise_type::await_transform(WaitForEndOfFrame) {
   wait = WaitKind::EndOfFrame;
   suspendedFrame = Time::frameCount;
   return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+coro::suspend_always Routine::promise_type::await_transform(NextFrame) {
   wait = WaitKind::NextFrame;
   suspendedFrame = Time::frameCount;
   return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
+coro::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
   wait = WaitKind::Seconds;
   resumeAt = Time::time + w.seconds;
   suspendedFrame = Time::frameCount;
   return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitMilliseconds w) {
+coro::suspend_always Routine::promise_type::await_transform(WaitMilliseconds w) {
   wait = WaitKind::Milliseconds;
   resumeAt = Time::realtimeMs + static_cast<double>(w.milliseconds);
   suspendedFrame = Time::frameCount;

@@ -11,12 +11,12 @@
 // when its owner is destroyed or the owner's object is deactivated.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <vector>
 
+#include "engine/core/Coroutine.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -43,18 +43,18 @@ class Routine {
     double resumeAt = 0;       // game seconds, or milliseconds on the engine clock
     int64_t suspendedFrame = 0;
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
 
-    std::suspend_always await_transform(WaitForEndOfFrame);
-    std::suspend_always await_transform(NextFrame);
-    std::suspend_always await_transform(WaitForSeconds w);
-    std::suspend_always await_transform(WaitMilliseconds w);
+    coro::suspend_always await_transform(WaitForEndOfFrame);
+    coro::suspend_always await_transform(NextFrame);
+    coro::suspend_always await_transform(WaitForSeconds w);
+    coro::suspend_always await_transform(WaitMilliseconds w);
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}

@@ -1,6 +1,9 @@
 #include "engine/render/RenderSystem.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include <algorithm>
 #include <map>
@@ -51,6 +54,11 @@ RenderState& State() {
 constexpr float kFallbackDpi = 160.f;
 
 float DisplayDpi(SDL_Window* window) {
+#ifdef __EMSCRIPTEN__
+  // A browser reports no density; a CSS pixel is one density-independent pixel.
+  (void)window;
+  return kFallbackDpi * static_cast<float>(emscripten_get_device_pixel_ratio());
+#else
   float ddpi = 0;
   const int display = SDL_GetWindowDisplayIndex(window);
   if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi >= 50.f && ddpi <= 1000.f)
@@ -61,6 +69,7 @@ float DisplayDpi(SDL_Window* window) {
     Log::Info("The display does not report a usable density; using 160 dpi.");
   }
   return kFallbackDpi;
+#endif
 }
 
 int SmallFingerId(SDL_FingerID id, bool allocate) {
@@ -93,6 +102,7 @@ void PumpEvents(Engine& engine, SdlRenderDevice& device) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
           Screen::width = device.Width();
           Screen::height = device.Height();
+          Screen::dpi = DisplayDpi(device.Window());
         }
         break;
       case SDL_MOUSEBUTTONDOWN:

@@ -41,6 +41,7 @@ struct DesktopSlot;
 
 struct DesktopAds::State {
   std::function<bool()> reachable;
+  bool serviceAvailable = true;
   struct Pending {
     std::weak_ptr<DesktopSlot> slot;
     double due;
@@ -95,10 +96,13 @@ struct DesktopSlot final : AdSlot {
     }
     loading = true;
     const bool online = !state->reachable || state->reachable();
+    const bool ok = online && state->serviceAvailable;
     ServiceLog::Record("ads", Label() + " load requested (" + adUnitId + ")");
     state->pending.push_back({self, Time::time + DesktopAds::kLoadSeconds,
-                              online ? DesktopAds::State::Pending::Kind::Loaded : DesktopAds::State::Pending::Kind::Failed,
-                              online ? "" : DesktopAds::kOfflineMessage});
+                              ok ? DesktopAds::State::Pending::Kind::Loaded : DesktopAds::State::Pending::Kind::Failed,
+                              ok                         ? ""
+                              : state->serviceAvailable ? DesktopAds::kOfflineMessage
+                                                        : DesktopAds::kNoServiceMessage});
   }
 
   void Show() override {
@@ -141,8 +145,9 @@ struct DesktopSlot final : AdSlot {
   }
 };
 
-DesktopAds::DesktopAds(std::function<bool()> reachable) : state_(std::make_shared<State>()) {
+DesktopAds::DesktopAds(std::function<bool()> reachable, bool serviceAvailable) : state_(std::make_shared<State>()) {
   state_->reachable = std::move(reachable);
+  state_->serviceAvailable = serviceAvailable;
 }
 
 DesktopAds::~DesktopAds() = default;

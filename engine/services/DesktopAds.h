@@ -21,11 +21,14 @@ class DesktopAds final : public AdsService {
   /// Game seconds between a request and its answer.
   static constexpr double kLoadSeconds = 0.5;
   static constexpr const char* kOfflineMessage = "No network connection: the ad could not be loaded.";
+  /// Where there is no ads service at all (the browser build).
+  static constexpr const char* kNoServiceMessage = "There is no ads service here: no ad is shown.";
   /// The close control is at least this many pixels across (a child's fingertip).
   static constexpr int kMinCloseControlPixels = 96;
 
   /// `reachable` tells whether a load can succeed at the moment it is asked for.
-  explicit DesktopAds(std::function<bool()> reachable);
+  /// Without `serviceAvailable` every load fails, so nothing is ever drawn.
+  explicit DesktopAds(std::function<bool()> reachable, bool serviceAvailable = true);
   ~DesktopAds() override;
 
   void Initialize(std::function<void()> onInitialized) override;

@@ -4,6 +4,7 @@
 #include "engine/services/DesktopAds.h"
 #include "engine/services/ServiceLog.h"
 #include "engine/services/Settings.h"
+#include "engine/services/WebShare.h"
 
 namespace engine {
 namespace {
@@ -26,10 +27,16 @@ ServiceState& State() {
 
 void MakeDesktopBackends(ServiceState& s) {
   s.notifications = std::make_unique<DesktopNotifications>();
-  s.share = std::make_unique<DesktopShare>(!s.options.headless);
   s.urls = std::make_unique<DesktopUrlOpener>(!s.options.headless);
   s.network = std::make_unique<DesktopNetwork>(s.options.offline);
+#ifdef __EMSCRIPTEN__
+  // The browser has no ads service: every load fails quietly, no placeholder is drawn.
+  s.share = std::make_unique<WebShare>();
+  s.ads = std::make_unique<DesktopAds>([] { return Services::Network().IsReachable(); }, false);
+#else
+  s.share = std::make_unique<DesktopShare>(!s.options.headless);
   s.ads = std::make_unique<DesktopAds>([] { return Services::Network().IsReachable(); });
+#endif
 }
 
 ServiceState& Ready() {

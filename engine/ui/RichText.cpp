@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/core/Numbers.h"
+
 namespace engine::ui {
 
 bool ParseHexColor(std::string_view s, Color& out) {
@@ -89,9 +91,8 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color baseColor, float
           }
         } else if (tag.starts_with("size=")) {
           const std::string_view v = Unquote(tag.substr(5));
-          float n = 0;
-          auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-          if (ec == std::errc() && p == v.data() + v.size() && n > 0 && n < 1000) {
+          const float n = ParseFloat(v).value_or(0);
+          if (n > 0 && n < 1000) {
             flush();
             stack.push_back({Tag::Size, style});
             style.size = n;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "engine/core/Resources.h"
 
 namespace game {
@@ -20,9 +21,7 @@ void AppendFloat(std::string& out, float value, std::string_view member) {
     engine::Log::Info("A saved building had a " + std::string(member) + " value that is not a number; 0 is written instead.");
     value = 0;
   }
-  char buffer[64];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  std::string_view text(buffer, ec == std::errc() ? static_cast<size_t>(end - buffer) : 0);
+  const std::string text = engine::FormatShortest(value);
   out += text;
   if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
 }

@@ -199,3 +199,26 @@ TEST_F(AdsTest, PlaceholdersAreDrawnAboveEverythingOnceLoaded) {
   const auto face = pixel(RenderDevice::Current()->Capture(), Centre(DesktopAds::CloseControlRect()) + Vector2{0, -30});
   for (int channel : face) EXPECT_GT(channel, 240);
 }
+
+TEST_F(AdsTest, WithoutAnAdsServiceEveryLoadFailsAndNothingIsDrawn) {
+  Services::SetAds(std::make_unique<DesktopAds>([] { return true; }, false));
+  RenderSystem::clearColor = Color(0, 0, 0, 1);
+  BannerView banner(Services::BannerAdUnitId(), AdSize::Banner(), AdPosition::Bottom);
+  InterstitialAd card(Services::InterstitialAdUnitId());
+  std::vector<std::string> errors;
+  banner.OnAdFailedToLoad += [&](const LoadAdError& e) { errors.push_back(e.GetMessage()); };
+  card.OnAdFailedToLoad += [&](const LoadAdError& e) { errors.push_back(e.GetMessage()); };
+  banner.LoadAd(AdRequest::Builder().Build());
+  card.LoadAd(AdRequest::Builder().Build());
+  banner.Show();
+  EXPECT_TRUE(errors.empty());  // answered from a later frame, as everywhere
+  Frames(40);
+  EXPECT_EQ(errors, (std::vector<std::string>(2, DesktopAds::kNoServiceMessage)));
+  EXPECT_FALSE(banner.IsLoaded());
+  card.Show();
+  Frames(1);
+  EXPECT_FALSE(Services::Ads().CoversScreen());
+  const Image frame = RenderDevice::Current()->Capture();
+  for (int y = 0; y < frame.height; y += 7)
+    for (int x = 0; x < frame.width; x += 7) ASSERT_EQ(frame.At(x, y)[0], 0) << x << "," << y;
+}

@@ -1,0 +1,109 @@
+#ifdef __EMSCRIPTEN__
+#include "app/Browser.h"
+
+#include <emscripten.h>
+#include <emscripten/heap.h>
+#include <malloc.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "engine/core/Core.h"
+#include "engine/render/Screen.h"
+
+namespace app {
+namespace {
+
+struct BrowserState {
+  std::unique_ptr<engine::Engine> engine;
+  double lastMs = 0;
+  size_t heapPeak = 0;
+  // Below zero the game runs freely; otherwise only this many more frames are
+  // stepped, each 1/60 s, so a test moves in lockstep with the native build.
+  int framesGranted = -1;
+};
+
+BrowserState& State() {
+  static BrowserState state;
+  return state;
+}
+
+void Frame(void*) {
+  BrowserState& s = State();
+  const double now = emscripten_get_now();
+  float dt = s.lastMs > 0 ? static_cast<float>((now - s.lastMs) / 1000.0) : engine::Engine::kHeadlessFrameTime;
+  s.lastMs = now;
+  // A tab that was hidden (the browser stops its frames) must not jump the game ahead.
+  if (dt > 0.1f) dt = 0.1f;
+  if (s.framesGranted == 0) return;
+  if (s.framesGranted > 0) {
+    --s.framesGranted;
+    dt = engine::Engine::kHeadlessFrameTime;
+  }
+  s.engine->Step(dt);
+  const struct mallinfo m = mallinfo();
+  if (static_cast<size_t>(m.uordblks) > s.heapPeak) s.heapPeak = static_cast<size_t>(m.uordblks);
+  if (s.engine->QuitRequested()) {
+    emscripten_cancel_main_loop();
+    s.engine.reset();
+    EM_ASM({ if (Module.zorvantaQuit) Module.zorvantaQuit(); });
+  }
+}
+
+std::string reply;
+
+}  // namespace
+
+void RunInBrowser(std::unique_ptr<engine::Engine> engine) {
+  State().engine = std::move(engine);
+  EM_ASM({ if (Module.zorvantaStarted) Module.zorvantaStarted(); });
+  // Not simulating an endless loop: main() returns normally and the browser
+  // calls Frame from its animation frames.
+  emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);
+}
+
+}  // namespace app
+
+// Calls for the page and its browser test, which plays the demo path by touch.
+extern "C" {
+
+/// Where a script point ("ui:Play Button", "world:-6,3.2") is on the canvas
+/// now, in canvas pixels: "x y", or "error: why".
+EMSCRIPTEN_KEEPALIVE const char* zorvanta_locate(const char* word) {
+  std::string reason = "not a point";
+  auto point = app::ParsePoint(word ? word : "");
+  std::optional<engine::Vector2> at;
+  if (point) at = app::ScriptRunner().Resolve(*point, reason);
+  app::reply = at ? std::to_string(at->x) + " " + std::to_string(at->y) : "error: " + reason;
+  return app::reply.c_str();
+}
+
+/// The frame count, game time, screen and heap figures as a JSON object.
+EMSCRIPTEN_KEEPALIVE const char* zorvanta_status() {
+  const struct mallinfo m = mallinfo();
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "{\"frame\":%lld,\"time\":%.17g,\"width\":%d,\"height\":%d,\"dpi\":%.1f,"
+                "\"heapUsed\":%zu,\"heapPeak\":%zu,\"heapSize\":%zu,\"running\":%s,\"granted\":%d}",
+                static_cast<long long>(engine::Time::frameCount), engine::Time::time, engine::Screen::width,
+                engine::Screen::height, static_cast<double>(engine::Screen::dpi), static_cast<size_t>(m.uordblks),
+                app::State().heapPeak, emscripten_get_heap_size(), app::State().engine ? "true" : "false",
+                app::State().framesGranted);
+  app::reply = text;
+  return app::reply.c_str();
+}
+
+/// Test pacing: `frames` >= 0 steps only that many more frames (1/60 s each)
+/// on top of those still granted; below zero lets the game run freely again.
+EMSCRIPTEN_KEEPALIVE void zorvanta_advance(int frames) {
+  int& granted = app::State().framesGranted;
+  granted = frames < 0 ? -1 : (granted < 0 ? 0 : granted) + frames;
+}
+
+/// Writes the scene dump to `path` in the page's file system; 1 when written.
+EMSCRIPTEN_KEEPALIVE int zorvanta_dump(const char* path) { return app::WriteDump(path ? path : "") ? 1 : 0; }
+
+}  // extern "C"
+#endif

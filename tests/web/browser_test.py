@@ -1,0 +1,524 @@
+#!/usr/bin/python3
+"""The browser build, played by touch in headless Chromium.
+
+Plays the demo script's path (tools/demo.script, then a save into slot 2) with
+touch events through Chromium's DevTools protocol, compares the game's dumps and
+the saved slot with the native build's for the same path, reloads the page and
+finds the slot again, turns the tablet, and leaves screenshots in out/web-test/.
+Only Debian packages: chromium and python3-websockets.
+
+  tests/web/browser_test.py --web build/web --top . --native build/release/zorvanta
+"""
+import argparse
+import asyncio
+import base64
+import functools
+import http.server
+import json
+import math
+import os
+import re
+import shlex
+import shutil
+import socketserver
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+
+import websockets
+
+# The demo is played on a 16:9 screen at one device pixel per CSS pixel, so the
+# browser's canvas has the same pixels as the native run.
+WIDTH, HEIGHT = 1280, 720
+# The save at the end of the path, as a child does it.
+SAVE_STEPS = """
+click "Hide Toggle"
+wait 0.6
+click "Save Button"
+wait 0.3
+click Slot2
+frames 2
+click "Save Confirm"
+wait 3.5
+dump saved.json
+"""
+# Values that follow the clock rather than the path: the browser's frames take
+# real time, the native run's a fixed 1/60 s.
+CLOCK_KEYS = {"frame", "time"}
+TOLERANCE = 2e-3
+
+
+class Failure(Exception):
+    pass
+
+
+def f32(v):
+    return struct.unpack("<f", struct.pack("<f", v))[0]
+
+
+def words(line):
+    return shlex.split(line, comments=True, posix=True)
+
+
+def parse_script(text):
+    commands = []
+    for number, line in enumerate(text.splitlines(), 1):
+        w = words(line)
+        if w:
+            commands.append((number, w))
+    return commands
+
+
+# --- DevTools protocol ----------------------------------------------------------
+class Page:
+    def __init__(self, socket):
+        self.socket = socket
+        self.next_id = 0
+        self.pending = {}
+        self.events = []
+        self.reader = asyncio.ensure_future(self._read())
+
+    async def _read(self):
+        async for text in self.socket:
+            message = json.loads(text)
+            if "id" in message and message["id"] in self.pending:
+                self.pending.pop(message["id"]).set_result(message)
+            elif message.get("method") == "Runtime.exceptionThrown":
+                self.events.append(message["params"]["exceptionDetails"].get("text", "exception"))
+            elif message.get("method") == "Runtime.consoleAPICalled":
+                args = message["params"]["args"]
+                self.events.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
+
+    async def call(self, method, **params):
+        self.next_id += 1
+        future = asyncio.get_running_loop().create_future()
+        self.pending[self.next_id] = future
+        await self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        reply = await asyncio.wait_for(future, 120)
+        if "error" in reply:
+            raise Failure(f"{method}: {reply['error']}")
+        return reply["result"]
+
+    async def js(self, expression):
+        result = await self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
+        if "exceptionDetails" in result:
+            raise Failure(f"in the page: {expression}: {result['exceptionDetails'].get('exception', {}).get('description')}")
+        return result["result"].get("value")
+
+
+class Game:
+    """The running page, seen through the game's own calls (app/Browser.cpp)."""
+
+    def __init__(self, page, out):
+        self.page = page
+        self.out = out
+        self.ratio = 1.0
+        self.dumps = []
+        # The same path for the native build: every touch as the game received it.
+        self.trace = []
+        self.last = (0, 0)
+        self.down = False
+        self.stepped = False
+
+    async def status(self):
+        text = await self.page.js("window.Module && Module.ccall ? Module.ccall('zorvanta_status', 'string', [], []) : ''")
+        return json.loads(text) if text else None
+
+    async def wait_started(self, timeout=120):
+        start = time.monotonic()
+        while time.monotonic() - start < timeout:
+            s = await self.status() if await self.page.js("typeof Module !== 'undefined' && !!Module.calledRun") else None
+            if s and s["running"] and s["frame"] > 5:
+                return time.monotonic() - start
+            await asyncio.sleep(0.1)
+        raise Failure("the game did not start in the page: " + " | ".join(self.page.events[-5:]))
+
+    async def advance(self, n):
+        await self.page.js(f"Module.ccall('zorvanta_advance', null, ['number'], [{n}])")
+
+    async def frames(self, n=1):
+        """Lets exactly n frames of 1/60 s pass (after lockstep()), else waits for n."""
+        first = (await self.status())["frame"]
+        if self.stepped:
+            await self.advance(n)
+        while (await self.status())["frame"] < first + n:
+            await asyncio.sleep(0.003)
+
+    async def seconds(self, s):
+        # As the native runner counts them: frames until the game time has moved on by s.
+        until = (await self.status())["time"] + s - 1e-9
+        if self.stepped and s > 2 / 60:
+            await self.frames(int(s * 60) - 1)
+        while (await self.status())["time"] < until:
+            await self.frames(1)
+
+    async def lockstep(self, on):
+        self.stepped = on
+        await self.advance(0 if on else -1)
+
+    async def locate(self, word):
+        text = await self.page.js(f"Module.ccall('zorvanta_locate', 'string', ['string'], [{json.dumps(word)}])")
+        if text.startswith("error"):
+            raise Failure(f"{word}: {text}")
+        x, y = (float(v) for v in text.split())
+        return x / self.ratio, y / self.ratio
+
+    def received(self, at):
+        """Where the game sees a touch at whole CSS pixels: SDL divides by the
+        canvas's CSS size into a float, the game multiplies by its pixels."""
+        s = self.screen
+        return tuple(f32(f32(v / css) * pixels) for v, css, pixels in
+                     ((at[0], s["width"] / self.ratio, s["width"]), (at[1], s["height"] / self.ratio, s["height"])))
+
+    async def touch(self, kind, at):
+        at = (round(at[0]), round(at[1])) if kind != "touchEnd" else self.last
+        self.last = at
+        points = [] if kind == "touchEnd" else [{"x": at[0], "y": at[1], "id": 0, "radiusX": 4, "radiusY": 4, "force": 1}]
+        await self.page.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+        x, y = self.received(at)
+        phase = {"touchStart": "down", "touchMove": "move", "touchEnd": "up"}[kind]
+        # A finger that is down cannot go down again: the browser moves it.
+        if phase == "down" and self.down:
+            phase = "move"
+        self.down = phase != "up"
+        self.trace.append(f"touch {phase} 0 {x!r},{y!r}")
+        await self.frames(1)
+
+    async def tap(self, at):
+        await self.touch("touchStart", at)
+        await self.touch("touchEnd", at)
+
+    async def screenshot(self, name):
+        shot = await self.page.call("Page.captureScreenshot", format="png")
+        with open(os.path.join(self.out, name), "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+
+    async def dump(self, name):
+        path = "/zorvanta/cache/" + name
+        if not await self.page.js(f"Module.ccall('zorvanta_dump', 'number', ['string'], [{json.dumps(path)}])"):
+            raise Failure(f"the dump {name} was not written")
+        text = await self.page.js(f"FS.readFile({json.dumps(path)}, {{encoding: 'utf8'}})")
+        with open(os.path.join(self.out, name), "w") as f:
+            f.write(text)
+        return json.loads(text)
+
+    async def play(self, commands):
+        """Plays a script the way the native runner does, by real touches."""
+        self.screen = await self.status()
+        for number, w in commands:
+            verb = w[0]
+            if verb in ("frames", "wait", "screenshot", "dump", "quit"):
+                self.trace.append(shlex.join(w))
+            try:
+                if verb == "frames":
+                    await self.frames(int(w[1]))
+                elif verb == "wait":
+                    await self.seconds(float(w[1]))
+                elif verb == "click":
+                    await self.tap(await self.locate("ui:" + w[1]))
+                elif verb == "tap":
+                    await self.tap(await self.locate(w[1]))
+                elif verb == "doubletap":
+                    at = await self.locate(w[1])
+                    start = (await self.status())["time"]
+                    await self.tap(at)
+                    pause = 0.1 - ((await self.status())["time"] - start)
+                    await self.seconds(pause)
+                    self.trace.append(f"wait {pause!r}")
+                    await self.tap(at)
+                elif verb == "touch":
+                    kind = {"down": "touchStart", "move": "touchMove", "stay": "touchMove", "up": "touchEnd"}[w[1]]
+                    await self.touch(kind, await self.locate(w[3]))
+                elif verb == "drag":
+                    a, b = await self.locate(w[1]), await self.locate(w[2])
+                    steps = int(w[3]) if len(w) > 3 else 10
+                    await self.touch("touchStart", a)
+                    for i in range(1, steps + 1):
+                        t = i / steps
+                        await self.touch("touchMove", (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t))
+                    await self.touch("touchEnd", b)
+                elif verb == "screenshot":
+                    await self.frames(1)
+                    await self.screenshot(w[1])
+                elif verb == "dump":
+                    self.dumps.append(await self.dump(f"{len(self.dumps) + 1}-{w[1]}"))
+                elif verb == "quit":
+                    break
+                else:
+                    raise Failure(f"the command {verb} is not known here")
+            except Failure as e:
+                raise Failure(f"script line {number}: {e}") from None
+
+
+# --- Comparing with the native build ------------------------------------------------
+def differences(a, b, path="", found=None):
+    found = [] if found is None else found
+    if len(found) > 20:
+        return found
+    if isinstance(a, dict) and isinstance(b, dict):
+        for k in sorted(set(a) | set(b)):
+            if k in CLOCK_KEYS:
+                continue
+            if k not in a or k not in b:
+                found.append(f"{path}/{k}: only in {'native' if k in a else 'browser'}")
+            else:
+                differences(a[k], b[k], f"{path}/{k}", found)
+    elif isinstance(a, list) and isinstance(b, list):
+        if len(a) != len(b):
+            found.append(f"{path}: {len(a)} entries natively, {len(b)} in the browser")
+        for i, (x, y) in enumerate(zip(a, b)):
+            name = x.get("path", i) if isinstance(x, dict) else i
+            differences(x, y, f"{path}[{name}]", found)
+    elif isinstance(a, (int, float)) and isinstance(b, (int, float)) and not isinstance(a, bool):
+        if not math.isclose(a, b, rel_tol=TOLERANCE, abs_tol=TOLERANCE):
+            found.append(f"{path}: {a} natively, {b} in the browser")
+    elif a != b:
+        found.append(f"{path}: {a!r} natively, {b!r} in the browser")
+    return found
+
+
+def comparable(dump):
+    """The parts of a dump that the path decides (the log and sounds keep their order, not their times)."""
+    keep = dict(dump)
+    # The browser has no ads service: its loads fail with a log line the desktop stand-in never writes.
+    keep["log"] = [line["text"] for line in dump.get("log", []) if "no ads service" not in line["text"]]
+    keep["audio"] = [a["clip"] for a in dump.get("audio", [])]
+    # A reminder's day follows from the path, its clock time from when the run began.
+    keep["services"] = [(s["kind"], re.sub(r"(\d{4}-\d\d-\d\d) \d\d:\d\d:\d\d", r"\1 (time of day)", s["details"]))
+                        for s in dump.get("services", []) if s["kind"] != "ads"]
+    return keep
+
+
+def run_native(native, script_text, work):
+    os.makedirs(work, exist_ok=True)
+    # Each dump gets its own file, numbered as in the browser.
+    names = []
+    lines = []
+    for line in script_text.splitlines():
+        w = words(line)
+        if w and w[0] == "dump":
+            names.append(f"{len(names) + 1}-{w[1]}")
+            line = f"dump {names[-1]}"
+        lines.append(line)
+    with open(os.path.join(work, "path.script"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+    subprocess.run([native, "--headless", "--script", "path.script", "--screen", f"{WIDTH}x{HEIGHT}", "--dpi", "160",
+                    "--pref", "tutorial=1", "--data-dir", "data", "--config-dir", "config", "--cache-dir", "cache"],
+                   cwd=work, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=600)
+    dumps = []
+    for name in names:
+        with open(os.path.join(work, name)) as f:
+            dumps.append(json.load(f))
+    return dumps
+
+
+# --- The session ------------------------------------------------------------------------
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+
+def serve(folder):
+    socketserver.TCPServer.allow_reuse_address = True
+    server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def start_chromium(profile):
+    chromium = shutil.which("chromium") or "/usr/bin/chromium"
+    process = subprocess.Popen(
+        [chromium, "--headless=new", "--no-sandbox", "--remote-debugging-port=0", f"--user-data-dir={profile}",
+         "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run", "--mute-audio",
+         f"--window-size={WIDTH},{HEIGHT}", "about:blank"],
+        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline:
+        line = process.stderr.readline()
+        m = re.search(r"DevTools listening on ws://127.0.0.1:(\d+)/", line)
+        if m:
+            threading.Thread(target=lambda: process.stderr.read(), daemon=True).start()
+            return process, int(m.group(1))
+    process.kill()
+    raise Failure("Chromium did not start")
+
+
+async def open_page(port):
+    targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list"))
+    target = next(t for t in targets if t["type"] == "page")
+    socket = await websockets.connect(target["webSocketDebuggerUrl"], max_size=64 * 1024 * 1024)
+    page = Page(socket)
+    for domain in ("Page", "Runtime"):
+        await page.call(f"{domain}.enable")
+    return page
+
+
+async def set_screen(page, width, height, ratio):
+    await page.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio,
+                    mobile=True, screenOrientation={"type": "landscapePrimary" if width >= height else "portraitPrimary",
+                                                    "angle": 90 if width >= height else 0})
+    await page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+
+def check(condition, what, failures):
+    print(("ok    " if condition else "FAIL  ") + what)
+    if not condition:
+        failures.append(what)
+
+
+async def session(args, failures):
+    out = args.out
+    with open(os.path.join(args.top, "tools", "demo.script")) as f:
+        script_text = f.read() + SAVE_STEPS
+
+    server = serve(args.web)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    profile = tempfile.mkdtemp(prefix="zorvanta-chromium-")
+    chromium, port = start_chromium(profile)
+    page = game = None
+    try:
+        page = await open_page(port)
+        await set_screen(page, WIDTH, HEIGHT, 1)
+        # The demo plays a finished first play, as scripts/play's does.
+        await page.call("Page.addScriptToEvaluateOnNewDocument",
+                        source="window.zorvantaExtraArguments = ['--pref', 'tutorial=1'];")
+        loading_seen = []
+        await page.call("Page.navigate", url=url)
+        for _ in range(200):
+            shown = await page.js("(() => { const l = document.getElementById('loading');"
+                                  " return l ? [getComputedStyle(l).display, l.getAttribute('aria-valuenow')] : null })()")
+            if shown:
+                loading_seen.append(shown)
+                if shown[0] != "none" and shown[1] not in (None, "0"):
+                    break
+            await asyncio.sleep(0.02)
+        game = Game(page, out)
+        startup = await game.wait_started()
+        print(f"info  the page started the game in {startup:.1f} s")
+        check(any(s[0] != "none" for s in loading_seen), "the loading picture shows while the package downloads", failures)
+        check(await page.js("getComputedStyle(document.getElementById('loading')).display") == "none"
+              or await page.js("document.getElementById('loading').classList.contains('done')"),
+              "the loading picture is gone once the game runs", failures)
+        s = await game.status()
+        check((s["width"], s["height"]) == (WIDTH, HEIGHT), f"the canvas fills the page ({s['width']}x{s['height']})", failures)
+        check(await page.js("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'") != "running",
+              "no sound before the first touch", failures)
+
+        await game.lockstep(True)
+        await game.play(parse_script(script_text))
+        await game.lockstep(False)
+        check(await page.js("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'") == "running",
+              "sound runs after the first touch", failures)
+        check(await page.js("window.scrollX === 0 && window.scrollY === 0 && (visualViewport ? visualViewport.scale === 1 : true)"),
+              "the touches neither scrolled nor zoomed the page", failures)
+
+        if args.native:
+            native_dumps = run_native(args.native, "\n".join(game.trace), os.path.join(out, "native"))
+            for i, (native, browser) in enumerate(zip(native_dumps, game.dumps), 1):
+                diff = differences(comparable(native), comparable(browser))
+                check(not diff, f"dump {i} is the native build's for the same path", failures)
+                for d in diff[:12]:
+                    print("      " + d)
+            slot_native = open(os.path.join(out, "native", "data", "Slot2.json"), "rb").read()
+            slot_browser = (await page.js("Array.from(FS.readFile('/zorvanta/data/Slot2.json'))")) or []
+            with open(os.path.join(out, "Slot2.json"), "wb") as f:
+                f.write(bytes(slot_browser))
+            check(bytes(slot_browser) == slot_native,
+                  f"the saved slot is byte for byte the native build's ({len(slot_native)} bytes)", failures)
+
+        # Frame rate and heap while the built house stands.
+        s0, t0 = await game.status(), time.monotonic()
+        await asyncio.sleep(3)
+        s1, t1 = await game.status(), time.monotonic()
+        fps_16x9 = (s1["frame"] - s0["frame"]) / (t1 - t0)
+        print(f"info  {fps_16x9:.1f} frames/s at {WIDTH}x{HEIGHT}; heap {s1['heapUsed'] / 2**20:.0f} MB in use,"
+              f" peak {s1['heapPeak'] / 2**20:.0f} MB, memory {s1['heapSize'] / 2**20:.0f} MB")
+
+        # Reload: the slot and the preferences come back from the browser's storage.
+        await page.call("Page.reload", ignoreCache=True)
+        await asyncio.sleep(0.5)
+        await game.wait_started()
+        check(await page.js("FS.analyzePath('/zorvanta/data/Slot2.json').exists"), "after a reload the slot is still there", failures)
+        check(await page.js("FS.analyzePath('/zorvanta/config/prefs.json').exists"), "after a reload the preferences are still there", failures)
+        await game.play(parse_script('frames 20\nclick "Play Button"\nwait 1.5\nclick "Save Button"\nwait 0.5\n'
+                                     'screenshot 7-reloaded-slots.png\ndump reloaded.json\n'))
+        objects = game.dumps[-1]["objects"]
+        # A slot that holds a building shows its house icon; an empty one does not.
+        icon = {o["path"].split("/")[-2]: o["activeInHierarchy"] for o in objects
+                if re.search(r"/Slots/Slot\d/Icon$", o["path"])}
+        check(icon.get("Slot2") is True and icon.get("Slot1") is False,
+              "the game finds the saved slot after the reload", failures)
+        await game.play(parse_script('click "Save Panel/Card/Close Button"\nwait 0.3\n'))
+
+        # A tablet at its own density, turned from landscape to portrait.
+        await set_screen(page, 1024, 768, 2)
+        await game.frames(10)
+        s = await game.status()
+        check((s["width"], s["height"], round(s["dpi"])) == (2048, 1536, 320),
+              f"a tablet's canvas has its device pixels and density ({s['width']}x{s['height']}, {s['dpi']} dpi)", failures)
+        await game.screenshot("8-tablet.png")
+        t0, f0 = time.monotonic(), s["frame"]
+        await asyncio.sleep(3)
+        s = await game.status()
+        fps_tablet = (s["frame"] - f0) / (time.monotonic() - t0)
+        print(f"info  {fps_tablet:.1f} frames/s at 2048x1536")
+        await set_screen(page, 768, 1024, 2)
+        await game.frames(10)
+        s = await game.status()
+        check((s["width"], s["height"]) == (1536, 2048), f"turning the tablet turns the canvas ({s['width']}x{s['height']})", failures)
+        await game.screenshot("9-tablet-portrait.png")
+        print(f"info  heap peak {s['heapPeak'] / 2**20:.0f} MB, memory {s['heapSize'] / 2**20:.0f} MB through the session")
+        check(s["heapSize"] <= 256 * 2**20, "the heap stays within 256 MB", failures)
+        errors = [e for e in page.events if "rror" in e]
+        check(not errors, "no errors in the page's console", failures)
+        for e in errors[:5]:
+            print("      " + e)
+        with open(os.path.join(out, "figures.json"), "w") as f:
+            json.dump({"fps_1280x720": fps_16x9, "fps_2048x1536": fps_tablet, "heap_peak": s["heapPeak"],
+                       "memory": s["heapSize"], "startup_seconds": startup}, f, indent=1)
+    except Failure:
+        if game:
+            await game.screenshot("failure.png")
+            await game.dump("failure.json")
+        raise
+    finally:
+        with open(os.path.join(out, "console.txt"), "w") as f:
+            f.write("\n".join(page.events if page else []) + "\n")
+        chromium.terminate()
+        chromium.wait(10)
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    p.add_argument("--web", required=True, help="the browser build (build/web)")
+    p.add_argument("--top", required=True, help="the source tree")
+    p.add_argument("--native", help="the native zorvanta program to compare with")
+    p.add_argument("--out", help="where screenshots and dumps go (default out/web-test)")
+    args = p.parse_args()
+    args.out = os.path.abspath(args.out or os.path.join(args.top, "out", "web-test"))
+    if args.native:
+        args.native = os.path.abspath(args.native)
+    shutil.rmtree(args.out, ignore_errors=True)
+    os.makedirs(args.out)
+    failures = []
+    try:
+        asyncio.run(session(args, failures))
+    except Failure as e:
+        failures.append(str(e))
+        print("FAIL  " + str(e))
+    print(f"browser test: {'passed' if not failures else 'FAILED'}; screenshots in {args.out}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
