@@ -19,7 +19,6 @@ namespace {
 struct BrowserState {
   std::unique_ptr<engine::Engine> engine;
   double lastMs = 0;
-  size_t heapPeak = 0;
   // Below zero the game runs freely; otherwise only this many more frames are
   // stepped, each 1/60 s, so a test moves in lockstep with the native build.
   int framesGranted = -1;
@@ -43,8 +42,6 @@ void Frame(void*) {
     dt = engine::Engine::kHeadlessFrameTime;
   }
   s.engine->Step(dt);
-  const struct mallinfo m = mallinfo();
-  if (static_cast<size_t>(m.uordblks) > s.heapPeak) s.heapPeak = static_cast<size_t>(m.uordblks);
   if (s.engine->QuitRequested()) {
     emscripten_cancel_main_loop();
     s.engine.reset();
@@ -80,16 +77,17 @@ EMSCRIPTEN_KEEPALIVE const char* zorvanta_locate(const char* word) {
   return app::reply.c_str();
 }
 
-/// The frame count, game time, screen and heap figures as a JSON object.
+/// The frame count, game time, screen, and heap (allocated now; the memory's
+/// size, which never shrinks) as a JSON object.
 EMSCRIPTEN_KEEPALIVE const char* zorvanta_status() {
   const struct mallinfo m = mallinfo();
   char text[256];
   std::snprintf(text, sizeof text,
                 "{\"frame\":%lld,\"time\":%.17g,\"width\":%d,\"height\":%d,\"dpi\":%.1f,"
-                "\"heapUsed\":%zu,\"heapPeak\":%zu,\"heapSize\":%zu,\"running\":%s,\"granted\":%d}",
+                "\"heapUsed\":%zu,\"heapSize\":%zu,\"running\":%s,\"granted\":%d}",
                 static_cast<long long>(engine::Time::frameCount), engine::Time::time, engine::Screen::width,
                 engine::Screen::height, static_cast<double>(engine::Screen::dpi), static_cast<size_t>(m.uordblks),
-                app::State().heapPeak, emscripten_get_heap_size(), app::State().engine ? "true" : "false",
+                emscripten_get_heap_size(), app::State().engine ? "true" : "false",
                 app::State().framesGranted);
   app::reply = text;
   return app::reply.c_str();

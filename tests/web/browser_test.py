@@ -439,8 +439,10 @@ async def session(args, failures):
         await asyncio.sleep(3)
         s1, t1 = await game.status(), time.monotonic()
         fps_16x9 = (s1["frame"] - s0["frame"]) / (t1 - t0)
-        print(f"info  {fps_16x9:.1f} frames/s at {WIDTH}x{HEIGHT}; heap {s1['heapUsed'] / 2**20:.0f} MB in use,"
-              f" peak {s1['heapPeak'] / 2**20:.0f} MB, memory {s1['heapSize'] / 2**20:.0f} MB")
+        # The wasm memory never shrinks: its size is the session's high-water mark.
+        memory = [s1["heapSize"]]
+        print(f"info  {fps_16x9:.1f} frames/s at {WIDTH}x{HEIGHT}; heap {s1['heapSize'] / 2**20:.0f} MB"
+              f" ({s1['heapUsed'] / 2**20:.0f} MB allocated between frames)")
 
         # Reload: the slot and the preferences come back from the browser's storage.
         await page.call("Page.reload", ignoreCache=True)
@@ -475,15 +477,15 @@ async def session(args, failures):
         s = await game.status()
         check((s["width"], s["height"]) == (1536, 2048), f"turning the tablet turns the canvas ({s['width']}x{s['height']})", failures)
         await game.screenshot("9-tablet-portrait.png")
-        print(f"info  heap peak {s['heapPeak'] / 2**20:.0f} MB, memory {s['heapSize'] / 2**20:.0f} MB through the session")
-        check(s["heapSize"] <= 256 * 2**20, "the heap stays within 256 MB", failures)
+        memory.append(s["heapSize"])
+        check(max(memory) <= 256 * 2**20, f"the heap stays within 256 MB ({max(memory) / 2**20:.0f} MB at most)", failures)
         errors = [e for e in page.events if "rror" in e]
         check(not errors, "no errors in the page's console", failures)
         for e in errors[:5]:
             print("      " + e)
         with open(os.path.join(out, "figures.json"), "w") as f:
-            json.dump({"fps_1280x720": fps_16x9, "fps_2048x1536": fps_tablet, "heap_peak": s["heapPeak"],
-                       "memory": s["heapSize"], "startup_seconds": startup}, f, indent=1)
+            json.dump({"fps_1280x720": fps_16x9, "fps_2048x1536": fps_tablet, "heap": max(memory),
+                       "startup_seconds": startup}, f, indent=1)
     except Failure:
         if game:
             await game.screenshot("failure.png")
