@@ -12,6 +12,7 @@ Only Debian packages: chromium and python3-websockets.
 import argparse
 import asyncio
 import base64
+import datetime
 import functools
 import http.server
 import json
@@ -281,15 +282,21 @@ def differences(a, b, path="", found=None):
     return found
 
 
-def comparable(dump):
+def relative_days(text, day0):
+    """A reminder's date as days after the run began, its clock time left out:
+    both follow from when the run began, not from the path."""
+    def days(m):
+        return f"{(datetime.date.fromisoformat(m.group(1)) - day0).days:+d} days"
+    return re.sub(r"(\d{4}-\d\d-\d\d) \d\d:\d\d:\d\d", days, text)
+
+
+def comparable(dump, day0):
     """The parts of a dump that the path decides (the log and sounds keep their order, not their times)."""
     keep = dict(dump)
     # The browser has no ads service: its loads fail with a log line the desktop stand-in never writes.
     keep["log"] = [line["text"] for line in dump.get("log", []) if "no ads service" not in line["text"]]
     keep["audio"] = [a["clip"] for a in dump.get("audio", [])]
-    # A reminder's day follows from the path, its clock time from when the run began.
-    keep["services"] = [(s["kind"], re.sub(r"(\d{4}-\d\d-\d\d) \d\d:\d\d:\d\d", r"\1 (time of day)", s["details"]))
-                        for s in dump.get("services", []) if s["kind"] != "ads"]
+    keep["services"] = [(s["kind"], relative_days(s["details"], day0)) for s in dump.get("services", []) if s["kind"] != "ads"]
     return keep
 
 
@@ -306,6 +313,7 @@ def run_native(native, script_text, work):
         lines.append(line)
     with open(os.path.join(work, "path.script"), "w") as f:
         f.write("\n".join(lines) + "\n")
+    began = datetime.date.today()
     subprocess.run([native, "--headless", "--script", "path.script", "--screen", f"{WIDTH}x{HEIGHT}", "--dpi", "160",
                     "--pref", "tutorial=1", "--data-dir", "data", "--config-dir", "config", "--cache-dir", "cache"],
                    cwd=work, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=600)
@@ -313,7 +321,7 @@ def run_native(native, script_text, work):
     for name in names:
         with open(os.path.join(work, name)) as f:
             dumps.append(json.load(f))
-    return dumps
+    return dumps, began
 
 
 # --- The session ------------------------------------------------------------------------
@@ -391,6 +399,7 @@ async def session(args, failures):
         await page.call("Page.addScriptToEvaluateOnNewDocument",
                         source="window.zorvantaExtraArguments = ['--pref', 'tutorial=1'];")
         loading_seen = []
+        browser_began = datetime.date.today()
         await page.call("Page.navigate", url=url)
         for _ in range(200):
             shown = await page.js("(() => { const l = document.getElementById('loading');"
@@ -421,9 +430,9 @@ async def session(args, failures):
               "the touches neither scrolled nor zoomed the page", failures)
 
         if args.native:
-            native_dumps = run_native(args.native, "\n".join(game.trace), os.path.join(out, "native"))
+            native_dumps, native_began = run_native(args.native, "\n".join(game.trace), os.path.join(out, "native"))
             for i, (native, browser) in enumerate(zip(native_dumps, game.dumps), 1):
-                diff = differences(comparable(native), comparable(browser))
+                diff = differences(comparable(native, native_began), comparable(browser, browser_began))
                 check(not diff, f"dump {i} is the native build's for the same path", failures)
                 for d in diff[:12]:
                     print("      " + d)
