@@ -81,6 +81,7 @@ class Page:
         self.next_id = 0
         self.pending = {}
         self.events = []
+        self.downloads = []
         self.reader = asyncio.ensure_future(self._read())
 
     async def _read(self):
@@ -88,6 +89,8 @@ class Page:
             message = json.loads(text)
             if "id" in message and message["id"] in self.pending:
                 self.pending.pop(message["id"]).set_result(message)
+            elif message.get("method") in ("Browser.downloadWillBegin", "Browser.downloadProgress"):
+                self.downloads.append(message["params"])
             elif message.get("method") == "Runtime.exceptionThrown":
                 self.events.append(message["params"]["exceptionDetails"].get("text", "exception"))
             elif message.get("method") == "Runtime.consoleAPICalled":
@@ -486,6 +489,27 @@ async def session(args, failures):
         s = await game.status()
         check((s["width"], s["height"]) == (1536, 2048), f"turning the tablet turns the canvas ({s['width']}x{s['height']})", failures)
         await game.screenshot("9-tablet-portrait.png")
+        # Sharing the photo: this browser has no share sheet for files, so it is downloaded.
+        await page.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=out, eventsEnabled=True)
+        await set_screen(page, 1024, 768, 2)
+        game.ratio = 2
+        await page.call("Page.reload", ignoreCache=True)
+        await asyncio.sleep(0.5)
+        await game.wait_started()
+        await game.lockstep(True)
+        await game.play(parse_script('frames 10\nclick "Houses Button"\nwait 3\nclick Slot2\nwait 7\n'
+                                     'screenshot 10-viewing.png\nclick "Share Button"\nwait 2\n'))
+        await game.lockstep(False)
+        for _ in range(100):
+            if any(d.get("state") == "completed" for d in page.downloads):
+                break
+            await asyncio.sleep(0.1)
+        names = [d["suggestedFilename"] for d in page.downloads if "suggestedFilename" in d]
+        photo = os.path.join(out, names[0]) if names else ""
+        with open(photo, "rb") if photo and os.path.exists(photo) else open(os.devnull, "rb") as f:
+            head = f.read(8)
+        check(head == b"\x89PNG\r\n\x1a\n", f"sharing the photo downloads it where there is no share sheet ({names})", failures)
+        s = await game.status()
         memory.append(s["heapSize"])
         check(max(memory) <= 256 * 2**20, f"the heap stays within 256 MB ({max(memory) / 2**20:.0f} MB at most)", failures)
         errors = [e for e in page.events if "rror" in e]
