@@ -12,7 +12,6 @@ Only Debian packages: chromium and python3-websockets.
 import argparse
 import asyncio
 import base64
-import datetime
 import functools
 import http.server
 import json
@@ -50,6 +49,9 @@ dump saved.json
 # Values that follow the clock rather than the path: the browser's frames take
 # real time, the native run's a fixed 1/60 s.
 CLOCK_KEYS = {"frame", "time"}
+# Both builds: a returning player, and the device clock started at the same moment
+# (the browser's would be the real one), so a reminder falls on the same day.
+GAME_OPTIONS = ["--pref", "tutorial=1", "--clock", "2026-12-25 22:30:00"]
 TOLERANCE = 2e-3
 
 
@@ -285,21 +287,13 @@ def differences(a, b, path="", found=None):
     return found
 
 
-def relative_days(text, day0):
-    """A reminder's date as days after the run began, its clock time left out:
-    both follow from when the run began, not from the path."""
-    def days(m):
-        return f"{(datetime.date.fromisoformat(m.group(1)) - day0).days:+d} days"
-    return re.sub(r"(\d{4}-\d\d-\d\d) \d\d:\d\d:\d\d", days, text)
-
-
-def comparable(dump, day0):
+def comparable(dump):
     """The parts of a dump that the path decides (the log and sounds keep their order, not their times)."""
     keep = dict(dump)
     # The browser has no ads service: its loads fail with a log line the desktop stand-in never writes.
     keep["log"] = [line["text"] for line in dump.get("log", []) if "no ads service" not in line["text"]]
     keep["audio"] = [a["clip"] for a in dump.get("audio", [])]
-    keep["services"] = [(s["kind"], relative_days(s["details"], day0)) for s in dump.get("services", []) if s["kind"] != "ads"]
+    keep["services"] = [(s["kind"], s["details"]) for s in dump.get("services", []) if s["kind"] != "ads"]
     return keep
 
 
@@ -316,15 +310,14 @@ def run_native(native, script_text, work):
         lines.append(line)
     with open(os.path.join(work, "path.script"), "w") as f:
         f.write("\n".join(lines) + "\n")
-    began = datetime.date.today()
     subprocess.run([native, "--headless", "--script", "path.script", "--screen", f"{WIDTH}x{HEIGHT}", "--dpi", "160",
-                    "--pref", "tutorial=1", "--data-dir", "data", "--config-dir", "config", "--cache-dir", "cache"],
+                    *GAME_OPTIONS, "--data-dir", "data", "--config-dir", "config", "--cache-dir", "cache"],
                    cwd=work, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=600)
     dumps = []
     for name in names:
         with open(os.path.join(work, name)) as f:
             dumps.append(json.load(f))
-    return dumps, began
+    return dumps
 
 
 # --- The session ------------------------------------------------------------------------
@@ -398,11 +391,10 @@ async def session(args, failures):
     try:
         page = await open_page(port)
         await set_screen(page, WIDTH, HEIGHT, 1)
-        # The demo plays a finished first play, as scripts/play's does.
+        # A finished first play, as scripts/play's demo, on the same calendar as the native run.
         await page.call("Page.addScriptToEvaluateOnNewDocument",
-                        source="window.zorvantaExtraArguments = ['--pref', 'tutorial=1'];")
+                        source=f"window.zorvantaExtraArguments = {json.dumps(GAME_OPTIONS)};")
         loading_seen = []
-        browser_began = datetime.date.today()
         await page.call("Page.navigate", url=url)
         for _ in range(200):
             shown = await page.js("(() => { const l = document.getElementById('loading');"
@@ -433,9 +425,9 @@ async def session(args, failures):
               "the touches neither scrolled nor zoomed the page", failures)
 
         if args.native:
-            native_dumps, native_began = run_native(args.native, "\n".join(game.trace), os.path.join(out, "native"))
+            native_dumps = run_native(args.native, "\n".join(game.trace), os.path.join(out, "native"))
             for i, (native, browser) in enumerate(zip(native_dumps, game.dumps), 1):
-                diff = differences(comparable(native, native_began), comparable(browser, browser_began))
+                diff = differences(comparable(native), comparable(browser))
                 check(not diff, f"dump {i} is the native build's for the same path", failures)
                 for d in diff[:12]:
                     print("      " + d)
