@@ -457,10 +457,13 @@ async def session(args, failures):
         await game.play(parse_script('frames 20\nclick "Play Button"\nwait 1.5\nclick "Save Button"\nwait 0.5\n'
                                      'screenshot 7-reloaded-slots.png\ndump reloaded.json\n'))
         objects = game.dumps[-1]["objects"]
-        # A slot that holds a building shows its house icon; an empty one does not.
-        icon = {o["path"].split("/")[-2]: o["activeInHierarchy"] for o in objects
-                if re.search(r"/Slots/Slot\d/Icon$", o["path"])}
-        check(icon.get("Slot2") is True and icon.get("Slot1") is False,
+        # A slot that holds a building shows its house (a photo or an icon); an empty one shows neither.
+        shown = {}
+        for o in objects:
+            m = re.search(r"/Slots/(Slot\d)/(Photo|Icon)$", o["path"])
+            if m:
+                shown[m.group(1)] = shown.get(m.group(1), False) or o["activeInHierarchy"]
+        check(shown.get("Slot2") is True and shown.get("Slot1") is False,
               "the game finds the saved slot after the reload", failures)
         await game.play(parse_script('click "Save Panel/Card/Close Button"\nwait 0.3\n'))
 
