@@ -11,6 +11,53 @@
 namespace engine {
 namespace {
 
+// SDL draws an untilted, evenly tinted picture quad as a scaled copy, and the
+// software renderer scales a copy that reaches past the screen's edge into a
+// temporary surface of its whole size first (a background framed larger than the
+// screen cost most of a frame that way). Cutting such a quad to the screen keeps
+// the copy direct; the picture's coordinates follow the cut exactly, since they
+// vary linearly along each side.
+bool ClipQuadToScreen(std::vector<SDL_Vertex>& quad, float width, float height) {
+  float minX = quad[0].position.x, maxX = minX, minY = quad[0].position.y, maxY = minY;
+  for (const SDL_Vertex& v : quad) {
+    minX = std::min(minX, v.position.x);
+    maxX = std::max(maxX, v.position.x);
+    minY = std::min(minY, v.position.y);
+    maxY = std::max(maxY, v.position.y);
+  }
+  if (maxX <= minX || maxY <= minY) return true;
+  float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+  bool haveU0 = false, haveU1 = false, haveV0 = false, haveV1 = false;
+  for (const SDL_Vertex& v : quad) {
+    const bool left = v.position.x == minX, right = v.position.x == maxX;
+    const bool top = v.position.y == minY, bottom = v.position.y == maxY;
+    if (!(left || right) || !(top || bottom)) return true;  // turned: drawn as it is
+    float& u = left ? u0 : u1;
+    bool& haveU = left ? haveU0 : haveU1;
+    if (haveU && u != v.tex_coord.x) return true;
+    u = v.tex_coord.x;
+    haveU = true;
+    float& t = top ? v0 : v1;
+    bool& haveV = top ? haveV0 : haveV1;
+    if (haveV && t != v.tex_coord.y) return true;
+    t = v.tex_coord.y;
+    haveV = true;
+  }
+  if (minX >= 0 && minY >= 0 && maxX <= width && maxY <= height) return true;
+  const float x0 = std::max(minX, 0.f), x1 = std::min(maxX, width);
+  const float y0 = std::max(minY, 0.f), y1 = std::min(maxY, height);
+  if (x1 <= x0 || y1 <= y0) return false;  // wholly off the screen
+  auto along = [](float a, float b, float ta, float tb, float at) { return ta + (tb - ta) * (at - a) / (b - a); };
+  for (SDL_Vertex& v : quad) {
+    const bool left = v.position.x == minX, top = v.position.y == minY;
+    v.position.x = left ? x0 : x1;
+    v.position.y = top ? y0 : y1;
+    v.tex_coord.x = along(minX, maxX, u0, u1, v.position.x);
+    v.tex_coord.y = along(minY, maxY, v0, v1, v.position.y);
+  }
+  return true;
+}
+
 RenderDevice* currentDevice = nullptr;
 uint64_t deviceCounter = 0;
 
@@ -194,6 +241,9 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
       Log::Error("A drawing names a corner it does not have; it is skipped.");
       return;
     }
+  if (handle && converted.size() == 4 && indices.size() == 6 && !SDL_RenderIsClipEnabled(renderer_) &&
+      !ClipQuadToScreen(converted, static_cast<float>(Width()), static_cast<float>(Height())))
+    return;
   SDL_RenderGeometry(renderer_, handle, converted.data(), static_cast<int>(converted.size()),
                      indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
 }
