@@ -120,18 +120,8 @@ int BuildDraft::Restore() {
         part = GameObject::Instantiate(*original, record._position, 0);
       }
       part->SetParent(building.Get(), true);
-      part->name = record._name;
+      LoadBuilding::ApplyRecord(part, record);
       part->tag = folder.tag;
-      // A part pops in when it wakes, and the pop would undo its size.
-      engine::KillTweensOf(part);
-      part->localScale = record._scale;
-      if (auto* renderer = part->GetComponent<engine::SpriteRenderer>()) {
-        renderer->color = record._color;
-        renderer->sortingOrder = record._layer;
-      }
-      // The child that took the paint with the part takes it again.
-      if (GameObject* child = Draggable::ColoredChild(part))
-        if (auto* tinted = child->GetComponent<engine::SpriteRenderer>()) tinted->color = record._color;
       BackOnItsAnchor(part, folder.tag);
       ++restored;
     }

@@ -240,6 +240,10 @@ void LoadBuilding::SpawnTemplate(const GODetails& record, const GameObject& orig
   }
   GameObject* part = GameObject::Instantiate(original, record._position, 0);
   part->SetParent(parent.Get(), true);
+  ApplyRecord(part, record);
+}
+
+void LoadBuilding::ApplyRecord(GameObject* part, const GODetails& record) {
   part->name = record._name;
   // A movable part pops in when it wakes, and the pop ends where it began: it
   // would undo the saved size.

@@ -47,6 +47,9 @@ class LoadBuilding final : public engine::Component {
 
   /// The build scene's folders with the kinds its parts are spawned as.
   static std::vector<ObjectDetails> DefaultFolders();
+  /// Gives a part copied again from its template what its saved record keeps:
+  /// name, size, tint and layer, and the tint of the child that took the paint.
+  static void ApplyRecord(engine::GameObject* part, const GODetails& record);
 
   /// For the slot buttons: opens the slot named after the selected UI element.
   void Load();
