@@ -97,27 +97,21 @@ BENCHMARK(BM_ColdStartToFirstBuildFrame)->UseManualTime()->Unit(benchmark::kMill
 void BM_ColdStartToFirstMenuFrame(benchmark::State& state) { StartUp(state, game::kMainMenuScene); }
 BENCHMARK(BM_ColdStartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
-/// Peak memory of a build scene played for a second by a returning player (from outside).
-void BM_PeakMemoryBuildScene(benchmark::State& state) {
+/// Peak memory of a scene played for a second by a returning player (from outside).
+void PeakMemory(benchmark::State& state, const std::string& scene) {
   double peak = 0;
   for (auto _ : state) {
-    const Run g = RunProgram(GameArgs(game::kBuildScene, 60));
+    const Run g = RunProgram(GameArgs(scene, 60));
     state.SetIterationTime(g.ms / 1000.0);
     peak = std::max(peak, g.peakMb);
   }
   state.counters["peakMB"] = peak;
 }
+
+void BM_PeakMemoryBuildScene(benchmark::State& state) { PeakMemory(state, game::kBuildScene); }
 BENCHMARK(BM_PeakMemoryBuildScene)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
-void BM_PeakMemoryMenu(benchmark::State& state) {
-  double peak = 0;
-  for (auto _ : state) {
-    const Run g = RunProgram(GameArgs(game::kMainMenuScene, 60));
-    state.SetIterationTime(g.ms / 1000.0);
-    peak = std::max(peak, g.peakMb);
-  }
-  state.counters["peakMB"] = peak;
-}
+void BM_PeakMemoryMenu(benchmark::State& state) { PeakMemory(state, game::kMainMenuScene); }
 BENCHMARK(BM_PeakMemoryMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // In-process rows ---------------------------------------------------------------------------

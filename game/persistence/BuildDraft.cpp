@@ -104,14 +104,7 @@ int BuildDraft::Restore() {
         auto* renderer = part->GetComponent<engine::SpriteRenderer>();
         if (!renderer) renderer = part->AddComponent<engine::SpriteRenderer>();
         renderer->sprite = sprite;
-        auto* collider = part->AddComponent<engine::PolygonCollider2D>();
-        const auto& shapes = sprite->PhysicsShape();
-        collider->SetPathCount(static_cast<int>(shapes.size()));
-        std::vector<engine::Vector2> points;
-        for (size_t i = 0; i < shapes.size(); ++i) {
-          points.assign(shapes[i].begin(), shapes[i].end());
-          collider->SetPath(static_cast<int>(i), points);
-        }
+        LoadBuilding::GiveTouchOutline(part, *sprite);
       } else {
         const GameObject* original = engine::Resources::FindTemplate(asset);
         if (!original && Holds(folder.location, record._name, ".template.json"))

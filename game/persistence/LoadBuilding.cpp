@@ -221,9 +221,12 @@ void LoadBuilding::SpawnSprite(const GODetails& record, const std::string& path)
   renderer->sprite = sprite;
   renderer->color = record._color;
   renderer->sortingOrder = record._layer;
-  // The same touch outline as in the build scene: one path per physics shape.
+  GiveTouchOutline(part, *sprite);
+}
+
+void LoadBuilding::GiveTouchOutline(GameObject* part, const engine::Sprite& sprite) {
   auto* collider = part->AddComponent<engine::PolygonCollider2D>();
-  const auto& shapes = sprite->PhysicsShape();
+  const auto& shapes = sprite.PhysicsShape();
   collider->SetPathCount(static_cast<int>(shapes.size()));
   std::vector<engine::Vector2> points;
   for (size_t i = 0; i < shapes.size(); ++i) {
