@@ -66,19 +66,29 @@ def place(items, ref, x, y, order, scale=1.0):
     items.append((order, len(items), SpriteInfo(ref), x, y, scale))
 
 
-def template_parts(folder, name, x, y, items):
-    """Flattens a template's sprite renderers into placements (position + local offsets)."""
+def template_renderers(folder, name, x, y):
+    """A template's json and its sprite renderers as (sprite, x, y, sorting order),
+    each at its place (position plus every parent's offset)."""
     t = load(os.path.join(ASSETS, folder, name + '.template.json'))
+    found = []
 
     def walk(n, ox, oy):
         px, py = n.get('position', [0, 0, 0])[:2]
         ox, oy = ox + px, oy + py
         for c in n.get('components', []):
             if c.get('$type') == 'SpriteRenderer':
-                place(items, c['sprite'], ox, oy, c.get('sortingOrder', 0))
+                found.append((c['sprite'], ox, oy, c.get('sortingOrder', 0)))
         for ch in n.get('children', []):
             walk(ch, ox, oy)
     walk(t, x, y)
+    return t, found
+
+
+def template_parts(folder, name, x, y, items):
+    """Flattens a template's sprite renderers into placements; the template's json back."""
+    t, found = template_renderers(folder, name, x, y)
+    for ref, px, py, order in found:
+        place(items, ref, px, py, order)
     return t
 
 

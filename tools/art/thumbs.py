@@ -26,7 +26,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from contact_sheet import ASSETS, ROOT, SpriteInfo, catalogue, image, load, render_svg  # noqa: E402
+from contact_sheet import (ASSETS, ROOT, SpriteInfo, catalogue, image, render_svg,  # noqa: E402
+                           template_renderers)
 from houses import (STYLE_BY_NAME, SLAB_MARGIN, FOUNDATION_DEPTH, wall_name,  # noqa: E402
                     roof_name, foundation_name)
 
@@ -46,17 +47,9 @@ class Scene:
 
     def template(self, folder, name, x, y, opacity=1.0):
         """Every sprite renderer of a template, at its place; the template's json back."""
-        t = load(os.path.join(ASSETS, folder, name + '.template.json'))
-
-        def walk(n, ox, oy):
-            px, py = n.get('position', [0, 0, 0])[:2]
-            ox, oy = ox + px, oy + py
-            for c in n.get('components', []):
-                if c.get('$type') == 'SpriteRenderer':
-                    self.sprite(c['sprite'], ox, oy, c.get('sortingOrder', 0), opacity)
-            for ch in n.get('children', []):
-                walk(ch, ox, oy)
-        walk(t, x, y)
+        t, found = template_renderers(folder, name, x, y)
+        for ref, px, py, order in found:
+            self.sprite(ref, px, py, order, opacity)
         return t
 
     def bounds(self, pad=0.0):
