@@ -20,6 +20,9 @@ class Texture {
   virtual ~Texture() = default;
   int width = 0;
   int height = 0;
+  /// Every pixel fully covers what is under it (no alpha below 1), so an
+  /// untinted draw may copy instead of blend.
+  bool opaque = false;
 };
 
 struct Vertex {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -58,7 +59,58 @@ bool ClipQuadToScreen(std::vector<SDL_Vertex>& quad, float width, float height) 
   return true;
 }
 
+// Calls `row(y, x0, x1)` for each row of pixels a flat triangle covers. A pixel
+// belongs to it when its centre lies inside, left and top edges inclusive and
+// right and bottom ones not, so triangles sharing an edge neither overlap nor
+// leave a seam. Rows are cut to the screen.
+template <class Row>
+void ForEachTriangleRow(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, int width, int height, Row&& row) {
+  if (a.y > b.y) std::swap(a, b);
+  if (b.y > c.y) std::swap(b, c);
+  if (a.y > b.y) std::swap(a, b);
+  const int rowFrom = std::max(0, static_cast<int>(std::ceil(a.y - 0.5f)));
+  const int rowTo = std::min(height, static_cast<int>(std::ceil(c.y - 0.5f)));
+  auto xAt = [](SDL_FPoint p, SDL_FPoint q, float y) { return p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y); };
+  for (int y = rowFrom; y < rowTo; ++y) {
+    const float centre = static_cast<float>(y) + 0.5f;
+    const float along = xAt(a, c, centre);  // the long edge spans every row
+    const float other = centre < b.y ? xAt(a, b, centre) : xAt(b, c, centre);
+    const int x0 = std::max(0, static_cast<int>(std::ceil(std::min(along, other) - 0.5f)));
+    const int x1 = std::min(width, static_cast<int>(std::ceil(std::max(along, other) - 0.5f)));
+    if (x1 > x0) row(y, x0, x1);
+  }
+}
+
+// A picture drawn within a pixel of its own size, untilted and unmirrored, is
+// put on whole pixels at exactly its size: SDL then copies it pixel for pixel
+// instead of resampling it through a temporary picture (and it stays sharp).
+bool SnapQuadToPixels(std::vector<SDL_Vertex>& quad, int textureWidth, int textureHeight) {
+  float minX = quad[0].position.x, maxX = minX, minY = quad[0].position.y, maxY = minY;
+  for (const SDL_Vertex& v : quad) {
+    minX = std::min(minX, v.position.x);
+    maxX = std::max(maxX, v.position.x);
+    minY = std::min(minY, v.position.y);
+    maxY = std::max(maxY, v.position.y);
+  }
+  if (std::abs(maxX - minX - static_cast<float>(textureWidth)) >= 1.f ||
+      std::abs(maxY - minY - static_cast<float>(textureHeight)) >= 1.f)
+    return false;
+  for (const SDL_Vertex& v : quad) {
+    const bool left = v.position.x == minX, right = v.position.x == maxX;
+    const bool top = v.position.y == minY, bottom = v.position.y == maxY;
+    if (!(left || right) || !(top || bottom)) return false;
+    if (v.tex_coord.x != (left ? 0.f : 1.f) || v.tex_coord.y != (top ? 0.f : 1.f)) return false;
+  }
+  const float x0 = std::floor(minX + 0.5f), y0 = std::floor(minY + 0.5f);
+  for (SDL_Vertex& v : quad) {
+    v.position.x = v.position.x == minX ? x0 : x0 + static_cast<float>(textureWidth);
+    v.position.y = v.position.y == minY ? y0 : y0 + static_cast<float>(textureHeight);
+  }
+  return true;
+}
+
 RenderDevice* currentDevice = nullptr;
+uint64_t textureCounter = 0;
 uint64_t deviceCounter = 0;
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
@@ -91,6 +143,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateHeadless(int width, int 
     Log::Error(std::string("The software renderer cannot start: ") + SDL_GetError());
     return nullptr;
   }
+  device->software_ = true;
   device->BecomeCurrent();
   return device;
 }
@@ -124,6 +177,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateWindow(const std::string
   if (!device->renderer_) {
     Log::Info(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software.");
     device->renderer_ = SDL_CreateRenderer(device->window_, -1, SDL_RENDERER_SOFTWARE);
+    device->software_ = device->renderer_ != nullptr;
   }
   if (!device->renderer_) {
     Log::Error(std::string("No renderer can draw into the window: ") + SDL_GetError());
@@ -155,6 +209,7 @@ SdlRenderDevice::~SdlRenderDevice() {
       SDL_DestroyTexture(t->handle);
       t->handle = nullptr;
     }
+  if (screenCopy_.picture) SDL_DestroyTexture(screenCopy_.picture);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
   if (window_) {
@@ -207,25 +262,81 @@ std::shared_ptr<Texture> SdlRenderDevice::CreateTexture(const Image& image) {
   SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
   auto texture = std::make_shared<SdlTexture>();
   texture->handle = handle;
+  texture->id = ++textureCounter;
   texture->width = image.width;
   texture->height = image.height;
+  texture->opaque = image.channels == 3;
+  if (image.channels == 4) {
+    const uint8_t* p = image.pixels.data();
+    const uint8_t* end = p + static_cast<size_t>(image.width) * image.height * 4;
+    uint8_t all = 255;
+    for (p += 3; p < end && all == 255; p += 4) all &= *p;
+    texture->opaque = all == 255;
+  }
   std::erase_if(textures_, [](const std::weak_ptr<SdlTexture>& w) { return w.expired(); });
   textures_.push_back(texture);
   return texture;
 }
 
 void SdlRenderDevice::Clear(Color color) {
+  clip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
-  SDL_RenderClear(renderer_);
+  // Done with the first drawing, unless that covers the whole screen anyway.
+  pendingClear_ = SDL_Color{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+}
+
+void SdlRenderDevice::ApplyPendingClear() {
+  if (!pendingClear_) return;
+  const SDL_Color c = *pendingClear_;
+  pendingClear_.reset();
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(renderer_);  // the clear ignores the clip
+}
+
+bool SdlRenderDevice::CoversScreen(std::span<const SDL_Vertex> quad) const {
+  const float width = static_cast<float>(Width()), height = static_cast<float>(Height());
+  return std::all_of(quad.begin(), quad.end(), [&](const SDL_Vertex& v) {
+    return (v.position.x == 0 || v.position.x == width) && (v.position.y == 0 || v.position.y == height);
+  }) && !SDL_RenderIsClipEnabled(renderer_);
+}
+
+// A background filling the screen is resampled into a screen-sized picture once
+// it has been drawn the same way twice running, and that picture is copied while
+// the view stays still: the resampling cost most of a still frame.
+bool SdlRenderDevice::DrawScreenCopy(const SdlTexture& texture, std::span<const SDL_Vertex> quad) {
+  if (!surface_) return false;  // a window draws with its own hardware
+  ScreenCopy& c = screenCopy_;
+  const bool same = c.textureId == texture.id && c.quad.size() == quad.size() &&
+                    std::memcmp(c.quad.data(), quad.data(), quad.size_bytes()) == 0;
+  if (!same) {
+    c.textureId = texture.id;
+    c.quad.assign(quad.begin(), quad.end());
+    c.ready = false;
+    return false;
+  }
+  if (!c.ready) {
+    if (!c.picture) {
+      c.picture = SDL_CreateTexture(renderer_, surface_->format->format, SDL_TEXTUREACCESS_TARGET, Width(), Height());
+      if (!c.picture) return false;
+      SDL_SetTextureBlendMode(c.picture, SDL_BLENDMODE_NONE);
+    }
+    SDL_SetRenderTarget(renderer_, c.picture);
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture.handle, c.quad.data(), 4, kQuad, 6);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    c.ready = true;
+  }
+  SDL_RenderCopy(renderer_, c.picture, nullptr, nullptr);
+  return true;
 }
 
 void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                                    std::span<const int> indices) {
   if (vertices.empty()) return;
   SDL_Texture* handle = nullptr;
+  const SdlTexture* sdlTexture = static_cast<const SdlTexture*>(texture);
   if (texture) {
-    handle = static_cast<const SdlTexture*>(texture)->handle;
+    handle = sdlTexture->handle;
     if (!handle) return;  // its device is gone
   }
   thread_local std::vector<SDL_Vertex> converted;
@@ -241,23 +352,149 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
       Log::Error("A drawing names a corner it does not have; it is skipped.");
       return;
     }
-  if (handle && converted.size() == 4 && indices.size() == 6 && !SDL_RenderIsClipEnabled(renderer_) &&
+  const bool quad = handle && converted.size() == 4 && indices.size() == 6;
+  const bool snapped = quad && SnapQuadToPixels(converted, texture->width, texture->height);
+  if (quad && !snapped && !SDL_RenderIsClipEnabled(renderer_) &&
       !ClipQuadToScreen(converted, static_cast<float>(Width()), static_cast<float>(Height())))
     return;
+  const SDL_Color first = converted[0].color;
+  const bool even = std::all_of(converted.begin(), converted.end(), [&](const SDL_Vertex& v) {
+    return v.color.r == first.r && v.color.g == first.g && v.color.b == first.b && v.color.a == first.a;
+  });
+  if (handle) {
+    // An opaque picture drawn untinted and unfaded is copied: blending it costs
+    // a second pass over every pixel for nothing.
+    const bool copy = texture->opaque && even && first.a == 255;
+    if (copy != sdlTexture->copying) {
+      SDL_SetTextureBlendMode(handle, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      const_cast<SdlTexture*>(sdlTexture)->copying = copy;
+    }
+    if (copy && quad && !snapped && CoversScreen(converted)) {
+      // It hides whatever the frame was cleared to.
+      pendingClear_.reset();
+      if (DrawScreenCopy(*sdlTexture, converted)) return;
+    }
+  }
+  ApplyPendingClear();
+  if (!handle && software_ && even && !indices.empty() && FillFlat(converted, indices)) return;
   SDL_RenderGeometry(renderer_, handle, converted.data(), static_cast<int>(converted.size()),
                      indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
 }
 
+// SDL's software rasteriser walks a flat triangle pixel by pixel; the same
+// pixels as rows, and runs of equal rows as one rectangle, cost a fraction.
+// Shapes with more than one run in a row (none of ours) are left to SDL.
+bool SdlRenderDevice::FillFlat(std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
+  const int width = Width(), height = Height();
+  float top = vertices[0].position.y, bottom = top;
+  for (const SDL_Vertex& v : vertices) {
+    top = std::min(top, v.position.y);
+    bottom = std::max(bottom, v.position.y);
+  }
+  const int rowFrom = std::clamp(static_cast<int>(std::floor(top)), 0, height);
+  const int rowTo = std::clamp(static_cast<int>(std::ceil(bottom)) + 1, rowFrom, height);
+  struct Run {
+    int x0 = 0, x1 = 0;  // empty while x1 <= x0
+  };
+  thread_local std::vector<Run> rows;
+  rows.assign(static_cast<size_t>(rowTo - rowFrom), Run{});
+  bool single = true;
+  for (size_t i = 0; i + 2 < indices.size() && single; i += 3)
+    ForEachTriangleRow(vertices[indices[i]].position, vertices[indices[i + 1]].position,
+                       vertices[indices[i + 2]].position, width, height, [&](int y, int x0, int x1) {
+                         if (y < rowFrom || y >= rowTo) return;
+                         Run& run = rows[static_cast<size_t>(y - rowFrom)];
+                         if (run.x1 <= run.x0) {
+                           run = {x0, x1};
+                         } else if (x0 <= run.x1 && x1 >= run.x0) {
+                           run = {std::min(run.x0, x0), std::max(run.x1, x1)};
+                         } else {
+                           single = false;
+                         }
+                       });
+  if (!single) return false;
+  thread_local std::vector<SDL_Rect> rects;
+  rects.clear();
+  for (int y = rowFrom; y < rowTo; ++y) {
+    const Run& run = rows[static_cast<size_t>(y - rowFrom)];
+    if (run.x1 <= run.x0) continue;
+    if (!rects.empty() && rects.back().y + rects.back().h == y && rects.back().x == run.x0 &&
+        rects.back().w == run.x1 - run.x0)
+      ++rects.back().h;
+    else
+      rects.push_back({run.x0, y, run.x1 - run.x0, 1});
+  }
+  if (rects.empty()) return true;
+  const SDL_Color c = vertices[0].color;
+  if (surface_) {
+    FillIntoScreen(rects, c);
+    return true;
+  }
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRects(renderer_, rects.data(), static_cast<int>(rects.size()));
+  if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
+// Offscreen, rectangles are filled straight into the picture: SDL blends a fill
+// one pixel at a time through its general pixel code. The blend is SDL's own
+// (colour scaled by its alpha, plus what is under it scaled by the rest, both
+// rounded down), so the pixels are the same; it only looks the products up.
+void SdlRenderDevice::FillIntoScreen(std::span<const SDL_Rect> rects, SDL_Color c) {
+  SDL_RenderFlush(renderer_);  // what was drawn before lands first
+  SDL_Rect bounds{0, 0, surface_->w, surface_->h};
+  if (clip_) {
+    const SDL_Rect clip{clip_->x, clip_->y, clip_->width, clip_->height};
+    if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return;
+  }
+  auto* base = static_cast<uint8_t*>(surface_->pixels);
+  const int pitch = surface_->pitch;
+  if (c.a == 255) {
+    uint32_t pixel = 0;
+    const uint8_t bytes[4] = {c.r, c.g, c.b, c.a};  // the picture is RGBA in memory
+    std::memcpy(&pixel, bytes, 4);
+    for (const SDL_Rect& r : rects) {
+      SDL_Rect cut;
+      if (!SDL_IntersectRect(&r, &bounds, &cut)) continue;
+      for (int y = cut.y; y < cut.y + cut.h; ++y)
+        std::fill_n(reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch) + cut.x, cut.w, pixel);
+    }
+    return;
+  }
+  const unsigned keep = 255u - c.a;
+  uint8_t under[256];
+  for (unsigned v = 0; v < 256; ++v) under[v] = static_cast<uint8_t>(v * keep / 255u);
+  const uint8_t add[4] = {static_cast<uint8_t>(c.r * c.a / 255u), static_cast<uint8_t>(c.g * c.a / 255u),
+                          static_cast<uint8_t>(c.b * c.a / 255u), c.a};
+  for (const SDL_Rect& r : rects) {
+    SDL_Rect cut;
+    if (!SDL_IntersectRect(&r, &bounds, &cut)) continue;
+    for (int y = cut.y; y < cut.y + cut.h; ++y) {
+      uint8_t* p = base + static_cast<ptrdiff_t>(y) * pitch + static_cast<ptrdiff_t>(cut.x) * 4;
+      for (int x = 0; x < cut.w; ++x, p += 4) {
+        p[0] = static_cast<uint8_t>(under[p[0]] + add[0]);
+        p[1] = static_cast<uint8_t>(under[p[1]] + add[1]);
+        p[2] = static_cast<uint8_t>(under[p[2]] + add[2]);
+        p[3] = static_cast<uint8_t>(under[p[3]] + add[3]);
+      }
+    }
+  }
+}
+
 void SdlRenderDevice::SetClip(std::optional<RectInt> clip) {
   if (!clip) {
+    clip_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
   const SDL_Rect r{clip->x, clip->y, std::max(0, clip->width), std::max(0, clip->height)};
+  clip_ = RectInt{r.x, r.y, r.w, r.h};
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
 Image SdlRenderDevice::Capture() {
+  ApplyPendingClear();
   Image image;
   image.width = Width();
   image.height = Height();
@@ -270,6 +507,7 @@ Image SdlRenderDevice::Capture() {
 }
 
 void SdlRenderDevice::Present() {
+  ApplyPendingClear();
   if (!window_) return;
   SDL_RenderPresent(renderer_);
   // Vsync may be missing or faster than wanted: hold the frame to the target rate.

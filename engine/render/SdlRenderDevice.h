@@ -3,8 +3,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
+
+#include <SDL_render.h>
 
 #include "engine/render/RenderDevice.h"
 
@@ -19,6 +23,8 @@ class SdlTexture final : public Texture {
  public:
   ~SdlTexture() override;
   SDL_Texture* handle = nullptr;
+  bool copying = false;  // drawn with blending off (opaque and untinted)
+  uint64_t id = 0;       // never reused, unlike the address
 };
 
 class SdlRenderDevice final : public RenderDevice {
@@ -48,11 +54,25 @@ class SdlRenderDevice final : public RenderDevice {
  private:
   SdlRenderDevice() = default;
   void BecomeCurrent();
+  bool FillFlat(std::span<const SDL_Vertex> vertices, std::span<const int> indices);
+  void FillIntoScreen(std::span<const SDL_Rect> rects, SDL_Color color);
+  void ApplyPendingClear();
+  bool CoversScreen(std::span<const SDL_Vertex> quad) const;
+  bool DrawScreenCopy(const SdlTexture& texture, std::span<const SDL_Vertex> quad);
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  bool software_ = false;  // SDL's own rasteriser: flat shapes are filled as rectangles
   std::vector<std::weak_ptr<SdlTexture>> textures_;
+  std::optional<RectInt> clip_;  // what SetClip was last given
+  std::optional<SDL_Color> pendingClear_;
+  struct ScreenCopy {
+    uint64_t textureId = 0;
+    std::vector<SDL_Vertex> quad;  // as last drawn
+    SDL_Texture* picture = nullptr;
+    bool ready = false;
+  } screenCopy_;
   uint64_t lastPresentTicks_ = 0;
 };
 
