@@ -1,12 +1,14 @@
 #include "engine/render/Image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <png.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cerrno>
 #include <cmath>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -14,35 +16,82 @@
 
 namespace engine {
 
-std::optional<Image> Image::LoadPng(const std::string& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) {
-    Log::Error("The picture " + path + " cannot be read: " + IMG_GetError());
-    return std::nullopt;
-  }
-  // Most pictures already come as RGBA: only the others are converted (a whole copy).
-  SDL_Surface* rgba = loaded;
-  if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
-    rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-  }
-  if (!rgba) {
-    Log::Error("The picture " + path + " cannot be converted: " + SDL_GetError());
-    return std::nullopt;
-  }
+namespace {
+
+// What a decode fills in, kept outside the decoding function's frame so that
+// libpng's jump back on an error finds it as it was left.
+struct PngDecoding {
   Image image;
-  image.width = rgba->w;
-  image.height = rgba->h;
-  image.channels = 4;
-  image.pixels.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
-  SDL_LockSurface(rgba);
-  const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(&image.pixels[static_cast<size_t>(y) * rgba->w * 4], src + static_cast<size_t>(y) * rgba->pitch,
-                static_cast<size_t>(rgba->w) * 4);
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  return image;
+  std::vector<png_bytep> rows;
+  std::string why;
+};
+
+void OnPngError(png_structp png, png_const_charp message) {
+  static_cast<PngDecoding*>(png_get_error_ptr(png))->why = message;
+  png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// The reading itself, apart from the frame that libpng jumps back to on an
+// error, so that nothing it changes is left in that frame's registers.
+[[gnu::noinline]] void ReadPngRows(png_structp png, png_infop info, std::FILE* file, PngDecoding& d) {
+  png_set_user_limits(png, 16384, 16384);
+  png_init_io(png, file);
+  png_read_info(png, info);
+  const int type = png_get_color_type(png, info);
+  if (png_get_bit_depth(png, info) == 16) png_set_strip_16(png);
+  if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (type == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+  if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  png_set_filler(png, 0xff, PNG_FILLER_AFTER);  // adds opaque alpha only where there is none
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  d.image.width = static_cast<int>(png_get_image_width(png, info));
+  d.image.height = static_cast<int>(png_get_image_height(png, info));
+  d.image.channels = 4;
+  if (png_get_rowbytes(png, info) != static_cast<size_t>(d.image.width) * 4) png_error(png, "unexpected row layout");
+  d.image.pixels.resize(static_cast<size_t>(d.image.width) * d.image.height * 4);
+  d.rows.resize(static_cast<size_t>(d.image.height));
+  for (int y = 0; y < d.image.height; ++y) d.rows[static_cast<size_t>(y)] = d.image.At(0, y);
+  png_read_image(png, d.rows.data());
+  png_read_end(png, nullptr);
+}
+
+// Straight into RGBA rows of our own: no surface in between, no second copy.
+bool DecodePng(std::FILE* file, PngDecoding& d) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d, OnPngError, OnPngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    if (png) png_destroy_read_struct(&png, nullptr, nullptr);
+    d.why = "out of memory";
+    return false;
+  }
+  const bool read = setjmp(png_jmpbuf(png)) == 0;
+  if (read) ReadPngRows(png, info, file, d);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return read;
+}
+
+}  // namespace
+
+std::optional<Image> Image::LoadPng(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    Log::Error("The picture " + path + " cannot be read: " + std::strerror(errno));
+    return std::nullopt;
+  }
+  PngDecoding d;
+  auto t0 = std::chrono::steady_clock::now();
+  const bool decoded = DecodePng(file, d);
+  if (getenv("ZV_TRACE_PNG")) fprintf(stderr, "PNG %s %dx%d %.1f ms\n", path.c_str(), d.image.width, d.image.height, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now()-t0).count());
+  std::fclose(file);
+  if (!decoded) {
+    Log::Error("The picture " + path + " cannot be read: " + d.why);
+    return std::nullopt;
+  }
+  return std::move(d.image);
 }
 
 std::optional<std::pair<int, int>> Image::ReadPngSize(const std::string& path) {
@@ -137,28 +186,41 @@ Image Image::Resized(int w, int h) const {
   out.channels = 4;
   out.pixels.resize(static_cast<size_t>(w) * h * 4);
   const std::vector<Span> xs = AreaSpans(width, w), ys = AreaSpans(height, h);
-  // Each new row sums its old rows, resampled across in premultiplied floats.
-  std::vector<float> row(static_cast<size_t>(w) * 4);
+  float alphaOf[256];
+  for (int a = 0; a < 256; ++a) alphaOf[a] = channels == 4 ? static_cast<float>(a) / 255.f : 1.f;
+  // Each old row is resampled across once, in premultiplied floats; new rows
+  // sum those. Neighbouring new rows share at most one old row, kept here.
+  std::vector<float> across(static_cast<size_t>(w) * 4), shared(across.size()), row(across.size());
+  int sharedRow = -1;
+  auto resampleAcross = [&](int oy, std::vector<float>& into) {
+    const uint8_t* line = &pixels[static_cast<size_t>(oy) * width * channels];
+    for (int x = 0; x < w; ++x) {
+      const Span& sx = xs[static_cast<size_t>(x)];
+      float acc[4] = {0, 0, 0, 0};
+      const uint8_t* p = line + static_cast<ptrdiff_t>(sx.first) * channels;
+      for (size_t k = 0; k < sx.weights.size(); ++k, p += channels) {
+        const float a = sx.weights[k] * alphaOf[channels == 4 ? p[3] : 255];
+        acc[0] += p[0] * a;
+        acc[1] += p[1] * a;
+        acc[2] += p[2] * a;
+        acc[3] += a;
+      }
+      std::copy(acc, acc + 4, &into[static_cast<size_t>(x) * 4]);
+    }
+  };
   for (int y = 0; y < h; ++y) {
     const Span& sy = ys[static_cast<size_t>(y)];
     std::fill(row.begin(), row.end(), 0.f);
     for (size_t j = 0; j < sy.weights.size(); ++j) {
       const int oy = sy.first + static_cast<int>(j);
-      for (int x = 0; x < w; ++x) {
-        const Span& sx = xs[static_cast<size_t>(x)];
-        float acc[4] = {0, 0, 0, 0};
-        for (size_t k = 0; k < sx.weights.size(); ++k) {
-          const uint8_t* p = At(sx.first + static_cast<int>(k), oy);
-          const float a = channels == 4 ? p[3] / 255.f : 1.f;
-          const float wk = sx.weights[k] * a;
-          acc[0] += p[0] * wk;
-          acc[1] += p[1] * wk;
-          acc[2] += p[2] * wk;
-          acc[3] += sx.weights[k] * a;
-        }
-        float* r = &row[static_cast<size_t>(x) * 4];
-        for (int c = 0; c < 4; ++c) r[c] += acc[c] * sy.weights[j];
+      const bool last = j + 1 == sy.weights.size();
+      std::vector<float>& source = oy == sharedRow ? shared : (last ? shared : across);
+      if (oy != sharedRow) {
+        resampleAcross(oy, source);
+        if (last) sharedRow = oy;
       }
+      const float wy = sy.weights[j];
+      for (size_t i = 0; i < row.size(); ++i) row[i] += source[i] * wy;
     }
     for (int x = 0; x < w; ++x) {
       const float* acc = &row[static_cast<size_t>(x) * 4];
@@ -167,7 +229,9 @@ Image Image::Resized(int w, int h) const {
         o[0] = o[1] = o[2] = o[3] = 0;
         continue;
       }
-      for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(std::clamp(acc[c] / acc[3], 0.f, 255.f) + 0.5f);
+      const float unpremultiply = 1.f / acc[3];
+      for (int c = 0; c < 3; ++c)
+        o[c] = static_cast<uint8_t>(std::clamp(acc[c] * unpremultiply, 0.f, 255.f) + 0.5f);
       o[3] = static_cast<uint8_t>(std::clamp(acc[3] * 255.f, 0.f, 255.f) + 0.5f);
     }
   }

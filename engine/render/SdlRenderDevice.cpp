@@ -383,7 +383,8 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
 
 // SDL's software rasteriser walks a flat triangle pixel by pixel; the same
 // pixels as rows, and runs of equal rows as one rectangle, cost a fraction.
-// Shapes with more than one run in a row (none of ours) are left to SDL.
+// Shapes with more than one run in a row (a ring, like the veil around a hole)
+// are left to SDL.
 bool SdlRenderDevice::FillFlat(std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
   const int width = Width(), height = Height();
   float top = vertices[0].position.y, bottom = top;
@@ -393,31 +394,29 @@ bool SdlRenderDevice::FillFlat(std::span<const SDL_Vertex> vertices, std::span<c
   }
   const int rowFrom = std::clamp(static_cast<int>(std::floor(top)), 0, height);
   const int rowTo = std::clamp(static_cast<int>(std::ceil(bottom)) + 1, rowFrom, height);
+  // Per row the outermost pixels and how many the triangles gave: one run when
+  // those agree (the triangles of a convex shape, in whatever order they come).
   struct Run {
-    int x0 = 0, x1 = 0;  // empty while x1 <= x0
+    int x0 = 0, x1 = 0, pixels = 0;
   };
   thread_local std::vector<Run> rows;
   rows.assign(static_cast<size_t>(rowTo - rowFrom), Run{});
-  bool single = true;
-  for (size_t i = 0; i + 2 < indices.size() && single; i += 3)
+  for (size_t i = 0; i + 2 < indices.size(); i += 3)
     ForEachTriangleRow(vertices[indices[i]].position, vertices[indices[i + 1]].position,
                        vertices[indices[i + 2]].position, width, height, [&](int y, int x0, int x1) {
                          if (y < rowFrom || y >= rowTo) return;
                          Run& run = rows[static_cast<size_t>(y - rowFrom)];
-                         if (run.x1 <= run.x0) {
-                           run = {x0, x1};
-                         } else if (x0 <= run.x1 && x1 >= run.x0) {
-                           run = {std::min(run.x0, x0), std::max(run.x1, x1)};
-                         } else {
-                           single = false;
-                         }
+                         run.x0 = run.pixels ? std::min(run.x0, x0) : x0;
+                         run.x1 = run.pixels ? std::max(run.x1, x1) : x1;
+                         run.pixels += x1 - x0;
                        });
-  if (!single) return false;
+  for (const Run& run : rows)
+    if (run.pixels != run.x1 - run.x0) return false;
   thread_local std::vector<SDL_Rect> rects;
   rects.clear();
   for (int y = rowFrom; y < rowTo; ++y) {
     const Run& run = rows[static_cast<size_t>(y - rowFrom)];
-    if (run.x1 <= run.x0) continue;
+    if (run.pixels == 0) continue;
     if (!rects.empty() && rects.back().y + rects.back().h == y && rects.back().x == run.x0 &&
         rects.back().w == run.x1 - run.x0)
       ++rects.back().h;

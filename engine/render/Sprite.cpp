@@ -319,16 +319,23 @@ const Texture* Sprite::GetTexture(RenderDevice& device, float drawnWidth, float 
   const int w = static_cast<int>(std::lround(drawnWidth)), h = static_cast<int>(std::lround(drawnHeight));
   // Drawn at full size or larger (or mirrored to a size of nothing): the picture itself.
   if (w >= width_ || h >= height_ || w <= 0 || h <= 0) return TextureOfSize(device, width_, height_, false);
+  // The smallest halving that is still at least as large as drawn.
+  auto halving = [&] {
+    int hw = width_, hh = height_;
+    while ((hw + 1) / 2 >= w && (hh + 1) / 2 >= h && hw > 1 && hh > 1) {
+      hw = (hw + 1) / 2;
+      hh = (hh + 1) / 2;
+    }
+    return TextureOfSize(device, hw, hh, hw != width_ || hh != height_);
+  };
+  // Drawn larger than the screen (a background): only a screen's worth shows,
+  // and the device resamples just that, so an at-size copy would be slow to
+  // make and mostly unseen.
+  if (w > device.Width() || h > device.Height()) return halving();
   for (const SizedTexture& t : textures_)
     if (t.width == w && t.height == h) return TextureOfSize(device, w, h, t.halved);
   if (Time::frameCount - lastCopyFrame_ >= kSettleFrames) return TextureOfSize(device, w, h, false);
-  // Changing size: the smallest halving that is still at least as large as drawn.
-  int hw = width_, hh = height_;
-  while ((hw + 1) / 2 >= w && (hh + 1) / 2 >= h && hw > 1 && hh > 1) {
-    hw = (hw + 1) / 2;
-    hh = (hh + 1) / 2;
-  }
-  return TextureOfSize(device, hw, hh, hw != width_ || hh != height_);
+  return halving();  // changing size
 }
 
 int Sprite::OutlinePadding() const {
