@@ -23,6 +23,7 @@
 #include "engine/tween/Tween.h"
 #include "game/build/Catalogue.h"
 #include "game/build/Subscriber.h"
+#include "game/persistence/BuildDraft.h"
 #include "game/persistence/GODetails.h"
 #include "game/persistence/LoadBuilding.h"
 #include "game/persistence/SaveBuilding.h"
@@ -63,6 +64,9 @@ Run RunProgram(std::vector<std::string> args) {
   return {Milliseconds(start), usage.ru_maxrss / 1024.0};
 }
 
+/// The house a run left on the build screen, which the next run would bring back.
+fs::path DraftFile() { return kRoot / "program" / "data" / (std::string(game::BuildDraft::kDraftName) + ".json"); }
+
 std::vector<std::string> GameArgs(const std::string& scene, int frames) {
   const std::string dir = (kRoot / "program").string();
   // Every frame is drawn, as on a device.
@@ -75,6 +79,7 @@ std::vector<std::string> GameArgs(const std::string& scene, int frames) {
 /// Start-up of the game to its first frame of `scene`, and the bare SDL frame in
 /// the same run; `ratio` is the game's time over the bare program's.
 void StartUp(benchmark::State& state, const std::string& scene) {
+  fs::remove(DraftFile());
   double game = 0, bare = 0, peak = 0;
   for (auto _ : state) {
     const Run b = RunProgram({ZORVANTA_BARE_SDL});
@@ -98,7 +103,8 @@ void BM_ColdStartToFirstMenuFrame(benchmark::State& state) { StartUp(state, game
 BENCHMARK(BM_ColdStartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 /// Peak memory of a scene played for a second by a returning player (from outside).
-void PeakMemory(benchmark::State& state, const std::string& scene) {
+void PeakMemory(benchmark::State& state, const std::string& scene, bool keepDraft = false) {
+  if (!keepDraft) fs::remove(DraftFile());
   double peak = 0;
   for (auto _ : state) {
     const Run g = RunProgram(GameArgs(scene, 60));
@@ -215,6 +221,20 @@ game::JsonableListWrapper<game::GODetails> Building(int n) {
                                engine::Color{1, 1, 1, 1}, i % 7, engine::Vector3{0.5f, 0.5f, 1});
   return building;
 }
+
+/// The same with a house of 1,000 parts left on the build screen: it comes back
+/// as the draft when the screen opens.
+void BM_PeakMemoryBuildScene1000Parts(benchmark::State& state) {
+  const fs::path draft = DraftFile();
+  {
+    engine::Engine engine(Options());
+    fs::create_directories(draft.parent_path());
+    std::ofstream(draft) << game::ToJson(Building(1000));
+  }
+  PeakMemory(state, game::kBuildScene, true);
+  fs::remove(draft);
+}
+BENCHMARK(BM_PeakMemoryBuildScene1000Parts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 /// Bringing back a saved building of `n` parts on the viewing screen, the waits
 /// between folders left out; memory is the process peak once it is on view.

@@ -3,7 +3,6 @@ if(EMSCRIPTEN)
   # The browser build links static libraries that scripts/web builds from
   # Debian's source packages into its cache (found through CMAKE_PREFIX_PATH).
   find_package(SDL2 CONFIG REQUIRED)
-  find_package(SDL2_image CONFIG REQUIRED)
   find_package(SDL2_ttf CONFIG REQUIRED)
   find_package(SDL2_mixer CONFIG REQUIRED)
   find_package(PNG REQUIRED)
@@ -11,7 +10,7 @@ if(EMSCRIPTEN)
   add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
   target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${ZV_JSON_INCLUDE})
   add_library(zv_sdl2 INTERFACE)
-  target_link_libraries(zv_sdl2 INTERFACE SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static
+  target_link_libraries(zv_sdl2 INTERFACE SDL2_ttf::SDL2_ttf-static
     SDL2_mixer::SDL2_mixer-static SDL2::SDL2-static)
   add_library(zv::sdl2 ALIAS zv_sdl2)
   return()

@@ -221,7 +221,25 @@ void Sprite::ReleaseDecodedPixels() {
 }
 
 void Sprite::KeepDecoded() const {
-  if (fromFile_) Decoded().insert(this);
+  if (!fromFile_) return;
+  auto& decoded = Decoded();
+  decoded.insert(this);
+  // What a frame holds is bounded: one that first draws many pictures (a big
+  // saved house coming back) lets go of the others' pixels as it goes, rather
+  // than holding them all to its end. Nobody keeps a picture's pixels across
+  // another one's decoding, so only warmed ones must stay.
+  size_t held = 0;
+  for (const Sprite* s : decoded) held += s->image_.pixels.size();
+  for (auto it = decoded.begin(); it != decoded.end() && held > kDecodedBudget;) {
+    const Sprite* s = *it;
+    if (s == this || Time::frameCount <= s->warmUntil_) {
+      ++it;
+      continue;
+    }
+    held -= s->image_.pixels.size();
+    s->image_ = Image{};
+    it = decoded.erase(it);
+  }
 }
 
 const Image& Sprite::Pixels() const {

@@ -80,6 +80,8 @@ class Sprite {
   /// everything in its first frame.
   void Warm() const;
   static constexpr long long kWarmFrames = 600;
+  /// Decoded pixels held within a frame (warmed ones apart) before others are let go of.
+  static constexpr size_t kDecodedBudget = size_t{48} << 20;
 
   /// Size in world units.
   Vector2 WorldSize() const;

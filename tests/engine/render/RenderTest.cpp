@@ -479,6 +479,32 @@ TEST_F(SpriteAssetTest, PixelsAreDecodedWhenNeededAndLetGoOfAtTheEndOfTheFrame) 
   EXPECT_TRUE(made->PixelsInMemory());
 }
 
+TEST_F(SpriteAssetTest, AFrameDecodingManyPicturesHoldsNoMoreThanItsBudget) {
+  // Five pictures of 12 MB decoded, as a big house's first frame does.
+  Image big;
+  big.width = 2048;
+  big.height = 1536;
+  big.pixels.assign(static_cast<size_t>(big.width) * big.height * 4, 200);
+  const auto png = *big.EncodePng();
+  std::vector<std::shared_ptr<Sprite>> sprites;
+  for (int i = 0; i < 5; ++i) {
+    FileAccess::WriteAllBytes(assets + "/Things/Big" + std::to_string(i) + ".png", png);
+    sprites.push_back(Sprite::Load("Things/Big" + std::to_string(i)));
+    ASSERT_TRUE(sprites.back());
+  }
+  sprites[0]->Warm();  // a scene about to start keeps what it warmed
+  size_t most = 0;
+  for (const auto& s : sprites) {
+    EXPECT_EQ(s->Pixels().At(2047, 1535)[0], 200);  // whatever was let go of, this one is whole
+    size_t held = 0;
+    for (const auto& t : sprites) held += t->PixelsInMemory() ? big.pixels.size() : 0;
+    most = std::max(most, held);
+  }
+  EXPECT_LE(most, Sprite::kDecodedBudget);
+  EXPECT_TRUE(sprites[0]->PixelsInMemory());
+  EXPECT_TRUE(sprites[4]->PixelsInMemory());
+}
+
 TEST_F(SpriteAssetTest, TexturesAreMadeAtTheDrawnSizeOrAHalvingWhileTheSizeChanges) {
   ASSERT_TRUE(RenderSystem::Install(*engine, RenderOptions{}));
   RenderDevice& device = *RenderDevice::Current();
