@@ -12,6 +12,21 @@
 namespace engine {
 namespace {
 
+struct Box {
+  float minX, minY, maxX, maxY;
+};
+
+Box Bounds(const std::vector<SDL_Vertex>& quad) {
+  Box b{quad[0].position.x, quad[0].position.y, quad[0].position.x, quad[0].position.y};
+  for (const SDL_Vertex& v : quad) {
+    b.minX = std::min(b.minX, v.position.x);
+    b.maxX = std::max(b.maxX, v.position.x);
+    b.minY = std::min(b.minY, v.position.y);
+    b.maxY = std::max(b.maxY, v.position.y);
+  }
+  return b;
+}
+
 // SDL draws an untilted, evenly tinted picture quad as a scaled copy, and the
 // software renderer scales a copy that reaches past the screen's edge into a
 // temporary surface of its whole size first (a background framed larger than the
@@ -19,13 +34,7 @@ namespace {
 // the copy direct; the picture's coordinates follow the cut exactly, since they
 // vary linearly along each side.
 bool ClipQuadToScreen(std::vector<SDL_Vertex>& quad, float width, float height) {
-  float minX = quad[0].position.x, maxX = minX, minY = quad[0].position.y, maxY = minY;
-  for (const SDL_Vertex& v : quad) {
-    minX = std::min(minX, v.position.x);
-    maxX = std::max(maxX, v.position.x);
-    minY = std::min(minY, v.position.y);
-    maxY = std::max(maxY, v.position.y);
-  }
+  const auto [minX, minY, maxX, maxY] = Bounds(quad);
   if (maxX <= minX || maxY <= minY) return true;
   float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
   bool haveU0 = false, haveU1 = false, haveV0 = false, haveV1 = false;
@@ -85,13 +94,7 @@ void ForEachTriangleRow(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, int width, int
 // put on whole pixels at exactly its size: SDL then copies it pixel for pixel
 // instead of resampling it through a temporary picture (and it stays sharp).
 bool SnapQuadToPixels(std::vector<SDL_Vertex>& quad, int textureWidth, int textureHeight) {
-  float minX = quad[0].position.x, maxX = minX, minY = quad[0].position.y, maxY = minY;
-  for (const SDL_Vertex& v : quad) {
-    minX = std::min(minX, v.position.x);
-    maxX = std::max(maxX, v.position.x);
-    minY = std::min(minY, v.position.y);
-    maxY = std::max(maxY, v.position.y);
-  }
+  const auto [minX, minY, maxX, maxY] = Bounds(quad);
   if (std::abs(maxX - minX - static_cast<float>(textureWidth)) >= 1.f ||
       std::abs(maxY - minY - static_cast<float>(textureHeight)) >= 1.f)
     return false;
