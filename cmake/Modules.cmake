@@ -58,6 +58,15 @@ function(zv_test_program name dir module)
     ZORVANTA_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets" ZORVANTA_VERSION="${PROJECT_VERSION}"
     ZORVANTA_BINARY="$<TARGET_FILE:zorvanta>")
   zorvanta_warnings(${name})
+  # A test program compiles its files eight to a unit: they share the heavy
+  # headers (gtest, json, the engine) and their template code, which is most of
+  # a test file's compile time. Names at file scope must therefore differ
+  # between the test files of one program (shared ones live in tests/support).
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # A fixture in a file's unnamed namespace is seen from another file's unit.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
 endfunction()

@@ -16,12 +16,14 @@
 
 #include "engine/render/Image.h"
 
+#include "support/EngineFixture.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-const fs::path kAssets{ZORVANTA_ASSET_DIR};
+using testing_support::kAssets;
 
 const std::array<std::string, 9> kStyles{"Bungalow", "Cottage",     "Duplex",   "Townhouse", "TwoStory",
                                          "Barn",     "Gingerbread", "Japanese", "Patisserie"};

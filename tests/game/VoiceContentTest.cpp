@@ -13,12 +13,14 @@
 #include <set>
 #include <string>
 
+#include "support/EngineFixture.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-const fs::path kAssets{ZORVANTA_ASSET_DIR};
+using testing_support::kAssets;
 
 bool EndsWith(const std::string& s, const std::string& end) {
   return s.size() > end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;

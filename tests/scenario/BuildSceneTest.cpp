@@ -7,12 +7,13 @@
 using nlohmann::json;
 using scenario::Object;
 using scenario::ObjectsEndingWith;
+using scenario::kTutorialDone;
+using scenario::Part;
 using scenario::Play;
 
 namespace {
 
 const std::string kOpenBuild = "frames 3\nclick \"Build Toggle\"\nwait 0.5\n";
-const std::vector<std::string> kTutorialDone = {"--pref", "tutorial=1"};
 
 /// The picture buttons (root objects) of the panel that holds `member`. Every
 /// panel is called "Grid", so the panel is told apart by its place in the dump.
@@ -33,12 +34,6 @@ std::vector<const json*> GridButtonsWith(const json& dump, const std::string& me
     if (o["name"] == member) found = panels.size() - 1;
   }
   return found == SIZE_MAX ? std::vector<const json*>{} : panels[found];
-}
-
-const json* Part(const json& dump, const std::string& name) {
-  for (auto& o : dump["objects"])
-    if (o["name"] == name && std::string(o["path"]).starts_with("Building/")) return &o;
-  return nullptr;
 }
 
 size_t CountParts(const json& dump, const std::string& tag) {

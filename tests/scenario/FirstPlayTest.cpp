@@ -10,16 +10,10 @@
 #include "ScenarioRunner.h"
 
 using nlohmann::json;
+using scenario::Box;
 using scenario::Play;
 
 namespace {
-
-struct Box {
-  float x = 0, y = 0, w = 0, h = 0;
-  bool Contains(float px, float py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
-  bool Overlaps(const Box& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
-  bool Inside(float W, float H) const { return w > 0 && h > 0 && x >= 0 && y >= 0 && x + w <= W && y + h <= H; }
-};
 
 std::optional<Box> UiBox(const json& o) {
   if (!o.contains("ui")) return std::nullopt;

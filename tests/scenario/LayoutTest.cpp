@@ -9,6 +9,7 @@
 #include "ScenarioRunner.h"
 
 using nlohmann::json;
+using scenario::Box;
 using scenario::Play;
 
 namespace {
@@ -28,20 +29,6 @@ constexpr Screen kScreens[] = {
     {"wide16x9", 1920, 1080, 160, false},
     {"phone20x9", 1600, 720, 240, true},
     {"upright", 768, 1024, 160, false, false},
-};
-
-struct Box {
-  float x = 0, y = 0, w = 0, h = 0;
-  float Right() const { return x + w; }
-  float Bottom() const { return y + h; }
-  bool Contains(float px, float py) const { return px >= x && px <= Right() && py >= y && py <= Bottom(); }
-  bool Overlaps(const Box& o) const { return x < o.Right() && o.x < Right() && y < o.Bottom() && o.y < Bottom(); }
-  /// The distance between two boxes that do not overlap (0 when they touch or overlap).
-  float Gap(const Box& o) const {
-    const float dx = std::max({0.f, o.x - Right(), x - o.Right()});
-    const float dy = std::max({0.f, o.y - Bottom(), y - o.Bottom()});
-    return std::max(dx, dy);
-  }
 };
 
 Box BoxOf(const json& r) { return {r["x"].get<float>(), r["y"].get<float>(), r["width"].get<float>(), r["height"].get<float>()}; }

@@ -6,13 +6,14 @@
 
 using nlohmann::json;
 using scenario::ObjectsEndingWith;
+using scenario::kTutorialDone;
+using scenario::Part;
 using scenario::Play;
 
 namespace {
 
 const std::string kWall = "Bungalow_Plain_Zorvanta_20221003";
 const std::string kRoof = "Bungalow_Roof_Metal";
-const std::vector<std::string> kTutorialDone = {"--pref", "tutorial=1"};
 
 // Opens the build panel and lets the camera settle beside it.
 const std::string kOpen = "frames 3\nclick \"Build Toggle\"\nwait 1.5\n";
@@ -30,13 +31,6 @@ std::string Carry(float x, float y, float dx, float dy) {
   for (int i = 1; i <= 8; ++i) s += "touch move 0 " + at(x + 0.01f + dx * i / 8, y + dy * i / 8) + "\n";
   s += "touch up 0 " + at(x + 0.01f + dx, y + dy) + "\nframes 2\n";
   return s;
-}
-
-/// The one part of that name in the building (at any depth), or null.
-const json* Part(const json& dump, const std::string& name) {
-  for (auto& o : dump["objects"])
-    if (o["name"] == name && std::string(o["path"]).starts_with("Building/")) return &o;
-  return nullptr;
 }
 
 std::vector<float> Position(const json* o) { return (*o)["position"].get<std::vector<float>>(); }

@@ -97,6 +97,34 @@ inline Run Play(const std::string& script, const std::vector<std::string>& args 
   return Shell(cmd, dir);
 }
 
+/// A returning player: the guided first play is behind them.
+inline const std::vector<std::string> kTutorialDone = {"--pref", "tutorial=1"};
+
+/// A rectangle on the screen, in pixels.
+struct Box {
+  float x = 0, y = 0, w = 0, h = 0;
+  float Right() const { return x + w; }
+  float Bottom() const { return y + h; }
+  bool Contains(float px, float py) const { return px >= x && px <= Right() && py >= y && py <= Bottom(); }
+  bool Overlaps(const Box& o) const { return x < o.Right() && o.x < Right() && y < o.Bottom() && o.y < Bottom(); }
+  bool Inside(float width, float height) const {
+    return w > 0 && h > 0 && x >= 0 && y >= 0 && Right() <= width && Bottom() <= height;
+  }
+  /// The distance between two boxes that do not overlap (0 when they touch or overlap).
+  float Gap(const Box& o) const {
+    const float dx = std::max({0.f, o.x - Right(), x - o.Right()});
+    const float dy = std::max({0.f, o.y - Bottom(), y - o.Bottom()});
+    return std::max(dx, dy);
+  }
+};
+
+/// The one part of that name in the building (at any depth), or null.
+inline const nlohmann::json* Part(const nlohmann::json& dump, const std::string& name) {
+  for (auto& o : dump["objects"])
+    if (o["name"] == name && std::string(o["path"]).starts_with("Building/")) return &o;
+  return nullptr;
+}
+
 /// The dump's object at `path` (exact), or null.
 inline const nlohmann::json* Object(const nlohmann::json& dump, const std::string& path) {
   for (auto& o : dump["objects"])

@@ -13,6 +13,11 @@
 
 namespace testing_support {
 
+/// One headless frame: the engine steps a fixed 1/60 s.
+inline constexpr float kFrame = 1.f / 60.f;
+/// The game's content in the source tree.
+inline const std::filesystem::path kAssets{ZORVANTA_ASSET_DIR};
+
 inline std::string MakeTempDir(const std::string& label) {
   static int counter = 0;
   auto dir = std::filesystem::temp_directory_path() /

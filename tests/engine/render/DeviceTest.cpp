@@ -7,18 +7,15 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/render/RenderFixture.h"
 #include "engine/render/SdlRenderDevice.h"
 
 using namespace engine;
+using render_test::Rgb;
 
 namespace {
 
 constexpr int kW = 64, kH = 48;
-
-struct Rgb {
-  int r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
 
 // SDL's own triangle filler (left the shapes we do not fill as rows) rounds one
 // step differently.

@@ -31,6 +31,7 @@ inline std::shared_ptr<engine::Sprite> FlatSprite(int w, int h, engine::Color c 
 
 struct Rgb {
   int r, g, b;
+  bool operator==(const Rgb&) const = default;
 };
 
 class RenderTest : public testing_support::EngineTest {

@@ -16,7 +16,7 @@ namespace {
 using engine::GameObject;
 using game::TypeOnceUI;
 
-constexpr float kFrame = 1.f / 60.f;
+using testing_support::kFrame;
 
 class TypeOnceUITest : public testing_support::EngineTest {
  public:

@@ -16,7 +16,7 @@ namespace {
 using engine::GameObject;
 using game::TypeWriterUI;
 
-constexpr float kFrame = 1.f / 60.f;
+using testing_support::kFrame;
 
 struct Shown {
   std::string text;
