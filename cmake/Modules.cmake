@@ -31,6 +31,8 @@ function(zv_module name dir)
     set(sources ${ZV_EMPTY_SOURCE})
   endif()
   add_library(${name} OBJECT ${sources})
+  # Eight files to a compile unit, as the test programs (see there).
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   # Only this module's folder; the folders of its dependencies come with them.
   zv_include_folder(${name} include ${dir})
   target_include_directories(${name} PUBLIC ${include})

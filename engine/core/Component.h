@@ -93,7 +93,7 @@ class ComponentRegistry {
 /// In a component's .cpp: makes the type known to templates by its name.
 #define ZV_REGISTER_COMPONENT(Type)                                                \
   namespace {                                                                      \
-  const bool ZV_CONCAT(registered_, __LINE__) = [] {                               \
+  const bool ZV_CONCAT(registered_, __COUNTER__) = [] {                            \
     ::engine::ComponentRegistry::Register(Type::StaticTypeName(),                  \
                                           [] { return std::make_unique<Type>(); }); \
     return true;                                                                   \

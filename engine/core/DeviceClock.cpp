@@ -14,17 +14,17 @@ struct ClockState {
   double startedAtMs = 0;
 };
 
-ClockState& State() {
+ClockState& TheClock() {
   static ClockState state;
   return state;
 }
 
 }  // namespace
 
-void DeviceClock::Start(std::optional<LocalDateTime> start) { State() = {start, Time::realtimeMs}; }
+void DeviceClock::Start(std::optional<LocalDateTime> start) { TheClock() = {start, Time::realtimeMs}; }
 
 LocalDateTime DeviceClock::Now() {
-  const ClockState& s = State();
+  const ClockState& s = TheClock();
   if (s.start) {
     const double seconds = std::floor((Time::realtimeMs - s.startedAtMs) / 1000.0);
     return s.start->PlusSeconds(static_cast<int64_t>(seconds));

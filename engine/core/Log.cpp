@@ -17,13 +17,13 @@ struct LogState {
   bool echo = true;
 };
 
-LogState& State() {
+LogState& TheLog() {
   static LogState state;
   return state;
 }
 
 void Write(Log::Level level, std::string_view text) {
-  LogState& s = State();
+  LogState& s = TheLog();
   s.lines.push_back({level, std::string(text), static_cast<long long>(Time::frameCount)});
   ++s.written;
   if (s.lines.size() > Log::kKeptLines) s.lines.pop_front();
@@ -39,16 +39,16 @@ void Write(Log::Level level, std::string_view text) {
 
 void Log::Info(std::string_view text) { Write(Level::Info, text); }
 void Log::Error(std::string_view text) { Write(Level::Error, text); }
-const std::deque<Log::Line>& Log::Lines() { return State().lines; }
-size_t Log::Written() { return State().written; }
+const std::deque<Log::Line>& Log::Lines() { return TheLog().lines; }
+size_t Log::Written() { return TheLog().written; }
 void Log::ClearLines() {
-  State().lines.clear();
-  State().written = 0;
+  TheLog().lines.clear();
+  TheLog().written = 0;
 }
-void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
+void Log::SetEchoToStderr(bool echo) { TheLog().echo = echo; }
 
 void Log::SetFile(const std::string& path) {
-  LogState& s = State();
+  LogState& s = TheLog();
   s.file.reset();
   if (path.empty()) return;
   s.file = std::make_unique<std::ofstream>(path, std::ios::app);
@@ -60,7 +60,7 @@ void Log::SetFile(const std::string& path) {
 
 size_t Log::Count(std::string_view text) {
   size_t n = 0;
-  for (auto& line : State().lines)
+  for (auto& line : TheLog().lines)
     if (line.text.find(text) != std::string::npos) ++n;
   return n;
 }

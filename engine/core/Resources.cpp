@@ -23,7 +23,7 @@ struct ResourceState {
   std::map<std::string, std::unique_ptr<GameObject>, std::less<>> templates;
 };
 
-ResourceState& State() {
+ResourceState& TheResources() {
   static ResourceState state;
   return state;
 }
@@ -146,11 +146,11 @@ void Resources::SetRoot(const std::string& directory) {
   std::error_code ec;
   const fs::path absolute = fs::absolute(directory, ec);
   auto canonical = fs::weakly_canonical(ec ? fs::path(directory) : absolute, ec);
-  State().root = ec ? absolute.string() : canonical.string();
+  TheResources().root = ec ? absolute.string() : canonical.string();
 }
 
 const std::string& Resources::Root() {
-  ResourceState& s = State();
+  ResourceState& s = TheResources();
   // The program finds its content and sets it; a tool that does not gets the
   // working directory's "assets".
   if (s.root.empty()) SetRoot("assets");
@@ -298,7 +298,7 @@ std::unique_ptr<GameObject> Resources::TemplateFromJson(const json& document, co
 }
 
 const GameObject* Resources::LoadTemplate(std::string_view path) {
-  ResourceState& s = State();
+  ResourceState& s = TheResources();
   if (auto it = s.templates.find(path); it != s.templates.end()) return it->second.get();
   auto file = Resolve(path, ".template.json");
   if (!file) return nullptr;
@@ -317,7 +317,7 @@ const GameObject* Resources::LoadTemplate(std::string_view path) {
 }
 
 const GameObject* Resources::FindTemplate(std::string_view path) {
-  auto& cache = State().templates;
+  auto& cache = TheResources().templates;
   auto it = cache.find(path);
   return it == cache.end() ? nullptr : it->second.get();
 }
@@ -325,11 +325,11 @@ const GameObject* Resources::FindTemplate(std::string_view path) {
 GameObject* Resources::NewTemplate(const std::string& path, const std::string& name) {
   auto root = GameObject::NewTemplateObject(name);
   GameObject* raw = root.get();
-  State().templates[path] = std::move(root);
+  TheResources().templates[path] = std::move(root);
   return raw;
 }
 
-void Resources::ClearCache() { State().templates.clear(); }
+void Resources::ClearCache() { TheResources().templates.clear(); }
 
 std::optional<json> ParseUntrustedJson(std::string_view text, std::string_view context, size_t maxBytes, int maxDepth,
                                        Log::Level level) {

@@ -233,10 +233,7 @@ std::shared_ptr<const CategoryObjectData> SpawnInside(std::shared_ptr<const Cate
   return copy;
 }
 
-template <class Call>
-void OnClick(ui::Button* button, Call call) {
-  button->onClick.AddListener(call);
-}
+using uikit::OnClick;
 
 }  // namespace
 

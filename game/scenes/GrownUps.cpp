@@ -38,10 +38,7 @@ constexpr engine::Color kGreyInk{0.42f, 0.4f, 0.44f, 1.f};
 constexpr Vector2 kCardSize{900, 600};
 constexpr float kDot = 20, kDotGap = 14;
 
-template <class Call>
-void OnClick(ui::Button* button, Call call) {
-  button->onClick.AddListener(call);
-}
+using uikit::OnClick;
 
 /// The least size of a grown-up's control on this screen, in the units of `parent`'s canvas.
 float GrownUpSize(const GameObject* parent) {

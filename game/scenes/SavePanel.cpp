@@ -56,10 +56,7 @@ Slot SlotToggle(const std::string& name, int number, GameObject* row, float x, u
   return {toggle, face};
 }
 
-template <class Call>
-void OnClick(ui::Button* button, Call call) {
-  button->onClick.AddListener(call);
-}
+using uikit::OnClick;
 
 }  // namespace
 

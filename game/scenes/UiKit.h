@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/Core.h"
 
@@ -21,6 +22,12 @@ class ToggleGroup;
 }  // namespace engine
 
 namespace game::uikit {
+
+/// Calls `call` each time `button` is pressed.
+template <class Pressable, class Call>
+void OnClick(Pressable* button, Call call) {
+  button->onClick.AddListener(std::move(call));
+}
 
 inline constexpr engine::Color kCream{1.f, 0.973f, 0.925f, 0.97f};
 inline constexpr engine::Color kCreamEdge{0.91f, 0.84f, 0.73f, 1.f};
