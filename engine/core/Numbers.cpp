@@ -1,6 +1,7 @@
 #include "engine/core/Numbers.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -141,8 +142,23 @@ std::optional<T> Parse(std::string_view text) {
 
 }  // namespace
 
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+namespace {
+template <typename T>
+std::string Standard(T value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+}  // namespace
+std::string FormatShortest(float value) { return Standard(value); }
+std::string FormatShortest(double value) { return Standard(value); }
+#else
 std::string FormatShortest(float value) { return Shortest(value); }
 std::string FormatShortest(double value) { return Shortest(value); }
+#endif
+std::string SearchShortest(float value) { return Shortest(value); }
+std::string SearchShortest(double value) { return Shortest(value); }
 std::optional<float> ParseFloat(std::string_view text) { return Parse<float>(text); }
 std::optional<double> ParseDouble(std::string_view text) { return Parse<double>(text); }
 

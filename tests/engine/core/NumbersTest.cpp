@@ -31,7 +31,10 @@ uint64_t SplitMix(uint64_t& state) {
 
 template <typename T>
 void ExpectSameAsStandard(T value) {
-  const std::string ours = FormatShortest(value);
+  // Both ways of writing: the search the browser build uses, and whatever
+  // this build uses.
+  ASSERT_EQ(FormatShortest(value), Standard(value));
+  const std::string ours = engine::SearchShortest(value);
   ASSERT_EQ(ours, Standard(value)) << "bits " << std::hex << std::bit_cast<std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>(value);
   if (std::isfinite(value)) {
     if constexpr (sizeof(T) == 4) {
