@@ -213,8 +213,9 @@ Image Image::Resized(int w, int h) const {
     std::fill(row.begin(), row.end(), 0.f);
     for (size_t j = 0; j < sy.weights.size(); ++j) {
       const int oy = sy.first + static_cast<int>(j);
+      // The last old row is kept for the next new row, the others are not.
       const bool last = j + 1 == sy.weights.size();
-      std::vector<float>& source = oy == sharedRow ? shared : (last ? shared : across);
+      std::vector<float>& source = oy == sharedRow || last ? shared : across;
       if (oy != sharedRow) {
         resampleAcross(oy, source);
         if (last) sharedRow = oy;

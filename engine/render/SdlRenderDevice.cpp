@@ -306,14 +306,13 @@ bool SdlRenderDevice::CoversScreen(std::span<const SDL_Vertex> quad) const {
 // A background filling the screen is resampled into a screen-sized picture once
 // it has been drawn the same way twice running, and that picture is copied while
 // the view stays still: the resampling cost most of a still frame.
-bool SdlRenderDevice::DrawScreenCopy(const SdlTexture& texture, std::span<const SDL_Vertex> quad) {
+bool SdlRenderDevice::DrawScreenCopy(const SdlTexture& texture, std::span<const SDL_Vertex, 4> quad) {
   if (!surface_) return false;  // a window draws with its own hardware
   ScreenCopy& c = screenCopy_;
-  const bool same = c.textureId == texture.id && c.quad.size() == quad.size() &&
-                    std::memcmp(c.quad.data(), quad.data(), quad.size_bytes()) == 0;
+  const bool same = c.textureId == texture.id && std::memcmp(c.quad.data(), quad.data(), sizeof c.quad) == 0;
   if (!same) {
     c.textureId = texture.id;
-    c.quad.assign(quad.begin(), quad.end());
+    std::copy_n(quad.begin(), c.quad.size(), c.quad.begin());
     c.ready = false;
     return false;
   }
@@ -370,12 +369,12 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
     const bool copy = texture->opaque && even && first.a == 255;
     if (copy != sdlTexture->copying) {
       SDL_SetTextureBlendMode(handle, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      const_cast<SdlTexture*>(sdlTexture)->copying = copy;
+      sdlTexture->copying = copy;
     }
     if (copy && quad && !snapped && CoversScreen(converted)) {
       // It hides whatever the frame was cleared to.
       pendingClear_.reset();
-      if (DrawScreenCopy(*sdlTexture, converted)) return;
+      if (DrawScreenCopy(*sdlTexture, std::span<const SDL_Vertex, 4>(converted.data(), 4))) return;
     }
   }
   ApplyPendingClear();

@@ -2,6 +2,7 @@
 // or a window with the best renderer the machine has. Only RenderSystem makes it.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -23,7 +24,7 @@ class SdlTexture final : public Texture {
  public:
   ~SdlTexture() override;
   SDL_Texture* handle = nullptr;
-  bool copying = false;  // drawn with blending off (opaque and untinted)
+  mutable bool copying = false;  // drawn with blending off (opaque and untinted)
   uint64_t id = 0;       // never reused, unlike the address
 };
 
@@ -58,7 +59,7 @@ class SdlRenderDevice final : public RenderDevice {
   void FillIntoScreen(std::span<const SDL_Rect> rects, SDL_Color color);
   void ApplyPendingClear();
   bool CoversScreen(std::span<const SDL_Vertex> quad) const;
-  bool DrawScreenCopy(const SdlTexture& texture, std::span<const SDL_Vertex> quad);
+  bool DrawScreenCopy(const SdlTexture& texture, std::span<const SDL_Vertex, 4> quad);
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
@@ -69,7 +70,7 @@ class SdlRenderDevice final : public RenderDevice {
   std::optional<SDL_Color> pendingClear_;
   struct ScreenCopy {
     uint64_t textureId = 0;
-    std::vector<SDL_Vertex> quad;  // as last drawn
+    std::array<SDL_Vertex, 4> quad{};  // as last drawn
     SDL_Texture* picture = nullptr;
     bool ready = false;
   } screenCopy_;
