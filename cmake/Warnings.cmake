@@ -15,6 +15,15 @@ function(zorvanta_warnings target)
   endif()
   if(ZORVANTA_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    # Linked position-dependent: the undefined-behaviour checks leave a
+    # descriptor with pointers for each check, and a position-independent program
+    # relocates over a million of them at every start, a tenth of a second for
+    # each of the hundreds of programs a test run starts.
+    get_target_property(kind ${target} TYPE)
+    if(kind STREQUAL "EXECUTABLE")
+      target_link_options(${target} PRIVATE -fsanitize=address,undefined -no-pie)
+    else()
+      target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    endif()
   endif()
 endfunction()

@@ -49,8 +49,6 @@ bool Prepare(SceneLoadOperation& op) {
   return done;
 }
 
-bool IsLiveInSearch(const GameObject* o) { return !o->IsDestroying(); }
-
 }  // namespace
 
 World::World() { currentWorld = this; }
@@ -289,30 +287,19 @@ void World::FlushDestroyed() {
 
 // Searches ---------------------------------------------------------------------------
 
-void World::Walk(const std::function<void(GameObject*)>& visit) const {
-  std::vector<GameObject*> stack;
-  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    if (!IsLiveInSearch(o)) continue;
-    visit(o);
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
-  }
-}
-
 GameObject* World::FindWithTag(std::string_view tag) const {
   GameObject* found = nullptr;
-  Walk([&](GameObject* o) {
-    if (!found && o->tag == tag && o->ActiveInHierarchy()) found = o;
+  WalkActive([&](GameObject* o) {
+    if (o->tag == tag) found = o;
+    return !found;
   });
   return found;
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  Walk([&](GameObject* o) {
-    if (o->tag == tag && o->ActiveInHierarchy()) out.push_back(o);
+  WalkActive([&](GameObject* o) {
+    if (o->tag == tag) out.push_back(o);
   });
   return out;
 }
@@ -322,7 +309,9 @@ GameObject* World::FindByPath(std::string_view path) const {
   if (anchored) path.remove_prefix(1);
   GameObject* found = nullptr;
   Walk([&](GameObject* o) {
-    if (found) return;
+    // A path ends with its object's name, which rules out most objects before
+    // their path is put together.
+    if (!path.ends_with(o->name) && !std::string_view(o->name).ends_with(path)) return true;
     const std::string full = o->Path();
     if (anchored) {
       if (full == path) found = o;
@@ -330,6 +319,7 @@ GameObject* World::FindByPath(std::string_view path) const {
                (full.size() > path.size() && full.ends_with(path) && full[full.size() - path.size() - 1] == '/')) {
       found = o;
     }
+    return !found;
   });
   return found;
 }
@@ -337,8 +327,7 @@ GameObject* World::FindByPath(std::string_view path) const {
 // Frame steps ------------------------------------------------------------------------
 
 void World::CollectComponents(std::vector<ObjectId>& out) const {
-  Walk([&](GameObject* o) {
-    if (!o->ActiveInHierarchy()) return;
+  WalkActive([&](GameObject* o) {
     for (auto& c : o->Components())
       if (c->enabled_ && c->started_ && !c->destroyed_) out.push_back(c->Id());
   });

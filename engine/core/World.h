@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -79,17 +80,16 @@ class World {
   template <class T>
   T* FindObjectOfType() const {
     T* found = nullptr;
-    Walk([&](GameObject* o) {
-      if (found || !o->ActiveInHierarchy()) return;
+    WalkActive([&](GameObject* o) {
       found = o->GetComponent<T>();
+      return !found;
     });
     return found;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
-    Walk([&](GameObject* o) {
-      if (!o->ActiveInHierarchy()) return;
+    WalkActive([&](GameObject* o) {
       for (auto& c : o->Components())
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     });
@@ -105,8 +105,18 @@ class World {
     });
     return out;
   }
-  /// Depth-first over every live object not being destroyed.
-  void Walk(const std::function<void(GameObject*)>& visit) const;
+  /// Depth-first over every live object not being destroyed. A visitor that
+  /// returns a bool ends the walk by returning false.
+  template <class Visit>
+  void Walk(Visit&& visit) const {
+    WalkBranches(false, visit);
+  }
+  /// Depth-first over the objects active in the hierarchy. An inactive object's
+  /// branch is passed over whole: with its panels closed, that is most of a scene.
+  template <class Visit>
+  void WalkActive(Visit&& visit) const {
+    WalkBranches(true, visit);
+  }
 
   // Frame steps (called by the engine) ------------------------------------------
   void RunStarts();
@@ -132,6 +142,8 @@ class World {
   void DestroyNow(GameObject* object);
   void UnloadScene();
   void CollectComponents(std::vector<ObjectId>& out) const;
+  template <class Visit>
+  void WalkBranches(bool activeOnly, Visit& visit) const;
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<ObjectId> pendingStart_;
@@ -142,5 +154,23 @@ class World {
   int buildDepth_ = 0;
   uint64_t sceneSerial_ = 0;
 };
+
+template <class Visit>
+void World::WalkBranches(bool activeOnly, Visit& visit) const {
+  std::vector<GameObject*> stack;
+  stack.reserve(64);
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (o->destroying_ || (activeOnly && !o->activeSelf_)) continue;
+    if constexpr (std::is_same_v<std::invoke_result_t<Visit&, GameObject*>, bool>) {
+      if (!visit(o)) return;
+    } else {
+      visit(o);
+    }
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+  }
+}
 
 }  // namespace engine

@@ -29,9 +29,9 @@ Vector3 CameraView::ScreenToWorld(Vector3 screen) const {
 Camera* Camera::Main() {
   if (!World::HasCurrent()) return nullptr;
   Camera* found = nullptr;
-  World::Current().Walk([&](GameObject* o) {
-    if (found || !o->ActiveInHierarchy()) return;
+  World::Current().WalkActive([&](GameObject* o) {
     if (auto* c = o->GetComponent<Camera>(); c && c->Enabled()) found = c;
+    return !found;
   });
   return found;
 }

@@ -75,8 +75,9 @@ GameObject* Tagged(const std::string& tag) { return engine::World::Current().Fin
 
 GameObject* Named(std::string_view name) {
   GameObject* found = nullptr;
-  engine::World::Current().Walk([&](GameObject* o) {
-    if (!found && o->name == name && o->ActiveInHierarchy()) found = o;
+  engine::World::Current().WalkActive([&](GameObject* o) {
+    if (o->name == name) found = o;
+    return !found;
   });
   return found;
 }
@@ -658,8 +659,8 @@ DialogContainer::Target DialogContainer::CurrentTarget() const {
       // A bright swatch that is not the colour already chosen.
       Subscriber* s = TheSubscriber();
       std::vector<Colour*> swatches;
-      engine::World::Current().Walk([&](GameObject* o) {
-        if (auto* c = o->GetComponent<Colour>(); c && o->ActiveInHierarchy()) swatches.push_back(c);
+      engine::World::Current().WalkActive([&](GameObject* o) {
+        if (auto* c = o->GetComponent<Colour>()) swatches.push_back(c);
       });
       for (size_t i = 0; i < swatches.size(); ++i) {
         Colour* c = swatches[(i + 2) % swatches.size()];

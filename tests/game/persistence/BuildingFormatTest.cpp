@@ -153,6 +153,10 @@ TEST(BuildingFormat, ReaderTakesAnyNumberFormAndIgnoresUnknownMembers) {
 struct BadDocument {
   const char* label;
   std::string text;
+  // Made when the case runs: cases are listed in every process of this program,
+  // and a document past the size limit is megabytes.
+  std::string (*make)() = nullptr;
+  std::string Text() const { return make ? make() : text; }
 };
 
 const std::string kRecordTail = R"("_scale": {"x": 1, "y": 1, "z": 1}, "_color": {"r": 1, "g": 1, "b": 1, "a": 1}, "_layer": 1})";
@@ -176,7 +180,7 @@ std::vector<BadDocument> BadDocuments() {
       {"layer_too_big", kGoodStart + R"("_scale": {"x": 1, "y": 1, "z": 1}, "_color": {"r": 1, "g": 1, "b": 1, "a": 1}, "_layer": 4294967296}]})"},
       {"layer_as_bool", kGoodStart + R"("_scale": {"x": 1, "y": 1, "z": 1}, "_color": {"r": 1, "g": 1, "b": 1, "a": 1}, "_layer": true}]})"},
       {"too_deep", R"({"list": [)" + std::string(5000, '[') + std::string(5000, ']') + "]}"},
-      {"too_big", R"({"list": [], "pad": ")" + std::string(game::kMaxBuildingBytes, ' ') + "\"}"},
+      {"too_big", "", [] { return R"({"list": [], "pad": ")" + std::string(game::kMaxBuildingBytes, ' ') + "\"}"; }},
   };
 }
 
@@ -184,7 +188,7 @@ class UnusableDocument : public testing::TestWithParam<BadDocument> {};
 
 TEST_P(UnusableDocument, FailsWithOneInformationLine) {
   engine::LogCapture log;
-  EXPECT_FALSE(FromJson(GetParam().text, "Slot1.json").has_value());
+  EXPECT_FALSE(FromJson(GetParam().Text(), "Slot1.json").has_value());
   ASSERT_EQ(log.Texts().size(), 1u);
   EXPECT_NE(log.Texts()[0].find("Slot1.json"), std::string::npos) << log.Texts()[0];
   // A damaged slot is the child's file, not a fault of the game.
