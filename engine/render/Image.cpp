@@ -3,8 +3,6 @@
 #include <png.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <cerrno>
 #include <cmath>
 #include <csetjmp>
@@ -83,9 +81,7 @@ std::optional<Image> Image::LoadPng(const std::string& path) {
     return std::nullopt;
   }
   PngDecoding d;
-  auto t0 = std::chrono::steady_clock::now();
   const bool decoded = DecodePng(file, d);
-  if (getenv("ZV_TRACE_PNG")) fprintf(stderr, "PNG %s %dx%d %.1f ms\n", path.c_str(), d.image.width, d.image.height, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now()-t0).count());
   std::fclose(file);
   if (!decoded) {
     Log::Error("The picture " + path + " cannot be read: " + d.why);
@@ -248,6 +244,39 @@ void WriteToVector(png_structp png, png_bytep data, png_size_t length) {
 
 void FlushNothing(png_structp) {}
 
+// What an encode needs, kept outside the frame libpng jumps back to on an error.
+struct PngEncoding {
+  const Image& image;
+  std::vector<png_const_bytep> rows;
+  std::vector<png_text> entries;
+  std::vector<uint8_t> out;
+};
+
+// The writing itself, apart from the frame that libpng jumps back to.
+[[gnu::noinline]] void WritePngRows(png_structp png, png_infop info, PngEncoding& e) {
+  png_set_write_fn(png, &e.out, WriteToVector, FlushNothing);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(e.image.width), static_cast<png_uint_32>(e.image.height), 8,
+               e.image.channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!e.entries.empty()) png_set_text(png, info, e.entries.data(), static_cast<int>(e.entries.size()));
+  png_write_info(png, info);
+  png_write_image(png, const_cast<png_bytepp>(e.rows.data()));
+  png_write_end(png, nullptr);
+}
+
+bool EncodePngRows(PngEncoding& e) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    if (png) png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  const bool written = setjmp(png_jmpbuf(png)) == 0;
+  if (written) WritePngRows(png, info, e);
+  png_destroy_write_struct(&png, &info);
+  return written;
+}
+
 }  // namespace
 
 std::optional<std::vector<uint8_t>> Image::EncodePng(
@@ -257,40 +286,19 @@ std::optional<std::vector<uint8_t>> Image::EncodePng(
     Log::Error("A picture with no pixels (or the wrong number) cannot be written as PNG.");
     return std::nullopt;
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return std::nullopt;
-  png_infop info = png_create_info_struct(png);
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return std::nullopt;
-  }
-  std::vector<uint8_t> out;
-  std::vector<png_text> entries(text.size());
+  PngEncoding e{*this, std::vector<png_const_bytep>(static_cast<size_t>(height)), std::vector<png_text>(text.size()), {}};
   for (size_t i = 0; i < text.size(); ++i) {
-    entries[i].compression = PNG_TEXT_COMPRESSION_NONE;
-    entries[i].key = const_cast<char*>(text[i].first.c_str());
-    entries[i].text = const_cast<char*>(text[i].second.c_str());
-    entries[i].text_length = text[i].second.size();
+    e.entries[i].compression = PNG_TEXT_COMPRESSION_NONE;
+    e.entries[i].key = const_cast<char*>(text[i].first.c_str());
+    e.entries[i].text = const_cast<char*>(text[i].second.c_str());
+    e.entries[i].text_length = text[i].second.size();
   }
-  std::vector<png_const_bytep> rows(static_cast<size_t>(height));
-  for (int y = 0; y < height; ++y) rows[static_cast<size_t>(y)] = At(0, y);
-  // libpng reports errors by jumping back here; nothing above holds a resource
-  // that the jump would leak except what png_destroy_write_struct frees.
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
+  for (int y = 0; y < height; ++y) e.rows[static_cast<size_t>(y)] = At(0, y);
+  if (!EncodePngRows(e)) {
     Log::Error("The picture could not be encoded as PNG.");
     return std::nullopt;
   }
-  png_set_write_fn(png, &out, WriteToVector, FlushNothing);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (!entries.empty()) png_set_text(png, info, entries.data(), static_cast<int>(entries.size()));
-  png_write_info(png, info);
-  png_write_image(png, const_cast<png_bytepp>(rows.data()));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return out;
+  return std::move(e.out);
 }
 
 std::optional<std::string> Image::PngText(std::string_view png, std::string_view keyword) {
