@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <ostream>
 
 #include "ScenarioRunner.h"
 
@@ -22,6 +23,8 @@ struct Screen {
   /// last row of the panel); they keep a narrow strip beside the open panel.
   bool landscape = true;
 };
+
+void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
 
 constexpr Screen kScreens[] = {
     {"phone", 2400, 1080, 400, true},
@@ -187,60 +190,64 @@ std::string WalkScript() {
 
 }  // namespace
 
-TEST(Layout, EveryScreenFitsSmallHandsAtPhoneTabletAndWideSizes) {
-  for (const Screen& screen : kScreens) {
-    SCOPED_TRACE(screen.name);
-    auto run = Play(WalkScript(),
-                    {"--scene", "MainMenu", "--screen", std::to_string(screen.width) + "x" + std::to_string(screen.height),
-                     "--dpi", std::to_string(screen.dpi), "--pref", "tutorial=1", "--pref", "parentalGateAgree=1"});
-    ASSERT_EQ(run.status, 0) << run.output;
-    const float child = screen.phone ? 12.f : 15.f;
+// One case per screen, so that the screens are played side by side.
+class EveryScreen : public testing::TestWithParam<Screen> {};
 
-    if (screen.landscape)
-      ExpectFitForSmallHands(View(run.Dump("menu.json")), "main menu", "Interface/", child, {"Settings Button"});
-    ExpectFitForSmallHands(View(run.Dump("closed.json")), "closed", "Interface/Main UI", child, {"Settings Button"},
-                           "/Panel Dock/");
-    for (const char* state : {"base", "colour"})
-      ExpectFitForSmallHands(View(run.Dump(std::string(state) + ".json")), state, "Interface/Main UI", child,
-                             {"Settings Button"});
-    if (screen.landscape) {
-      ExpectFitForSmallHands(View(run.Dump("settings.json")), "settings", "Interface/Settings", child, {"Settings"});
-      ExpectFitForSmallHands(View(run.Dump("save.json")), "save panel", "Interface/Save Panel", child);
-    }
+TEST_P(EveryScreen, FitsSmallHands) {
+  const Screen& screen = GetParam();
+  auto run = Play(WalkScript(),
+                  {"--scene", "MainMenu", "--screen", std::to_string(screen.width) + "x" + std::to_string(screen.height),
+                   "--dpi", std::to_string(screen.dpi), "--pref", "tutorial=1", "--pref", "parentalGateAgree=1"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  const float child = screen.phone ? 12.f : 15.f;
 
-    // Each new part arrives whole on the screen, right of the open panel and clear of the zoom.
-    for (auto& pick : kPicks) {
-      if (!screen.landscape) break;
-      SCOPED_TRACE(pick[0]);
-      const json dump = run.Dump(std::string(pick[0]) + ".json");
-      const View v(dump);
-      const json* panel = v.Ending("Build Panel");
-      const json* zoom = v.Ending("Zoom");
-      ASSERT_TRUE(panel && zoom);
-      const Box open = BoxOf((*panel)["ui"]["screenRect"]);
-      const json* part = nullptr;
-      for (auto& o : dump["objects"])
-        if (o["name"] == pick[1] && std::string(o["path"]).starts_with("Building/")) part = &o;
-      ASSERT_NE(part, nullptr);
-      const Box seen = BoxOf((*part)["sprite"]["screenRect"]);
-      EXPECT_GE(seen.x, open.Right() - 1) << "under the panel";
-      EXPECT_LE(seen.Right(), v.Width() + 1);
-      EXPECT_GE(seen.y, -1.f);
-      EXPECT_LE(seen.Bottom(), v.Height() + 1);
-      EXPECT_FALSE(seen.Overlaps(BoxOf((*zoom)["ui"]["screenRect"]))) << "under the zoom";
-    }
-
-    // Picture mode: only the hide toggle is left, and no banner.
-    const json picture = run.Dump("picture.json");
-    std::string lastBanner;
-    for (auto& s : picture["services"])
-      if (s["details"] == "banner shown" || s["details"] == "banner hidden") lastBanner = s["details"];
-    EXPECT_EQ(lastBanner, "banner hidden");
-    const auto left = View(picture).Targets("Interface/");
-    ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(left[0].path, "Interface/Hide Toggle");
+  if (screen.landscape)
+    ExpectFitForSmallHands(View(run.Dump("menu.json")), "main menu", "Interface/", child, {"Settings Button"});
+  ExpectFitForSmallHands(View(run.Dump("closed.json")), "closed", "Interface/Main UI", child, {"Settings Button"},
+                         "/Panel Dock/");
+  for (const char* state : {"base", "colour"})
+    ExpectFitForSmallHands(View(run.Dump(std::string(state) + ".json")), state, "Interface/Main UI", child,
+                           {"Settings Button"});
+  if (screen.landscape) {
+    ExpectFitForSmallHands(View(run.Dump("settings.json")), "settings", "Interface/Settings", child, {"Settings"});
+    ExpectFitForSmallHands(View(run.Dump("save.json")), "save panel", "Interface/Save Panel", child);
   }
+
+  // Each new part arrives whole on the screen, right of the open panel and clear of the zoom.
+  for (auto& pick : kPicks) {
+    if (!screen.landscape) break;
+    SCOPED_TRACE(pick[0]);
+    const json dump = run.Dump(std::string(pick[0]) + ".json");
+    const View v(dump);
+    const json* panel = v.Ending("Build Panel");
+    const json* zoom = v.Ending("Zoom");
+    ASSERT_TRUE(panel && zoom);
+    const Box open = BoxOf((*panel)["ui"]["screenRect"]);
+    const json* part = nullptr;
+    for (auto& o : dump["objects"])
+      if (o["name"] == pick[1] && std::string(o["path"]).starts_with("Building/")) part = &o;
+    ASSERT_NE(part, nullptr);
+    const Box seen = BoxOf((*part)["sprite"]["screenRect"]);
+    EXPECT_GE(seen.x, open.Right() - 1) << "under the panel";
+    EXPECT_LE(seen.Right(), v.Width() + 1);
+    EXPECT_GE(seen.y, -1.f);
+    EXPECT_LE(seen.Bottom(), v.Height() + 1);
+    EXPECT_FALSE(seen.Overlaps(BoxOf((*zoom)["ui"]["screenRect"]))) << "under the zoom";
+  }
+
+  // Picture mode: only the hide toggle is left, and no banner.
+  const json picture = run.Dump("picture.json");
+  std::string lastBanner;
+  for (auto& s : picture["services"])
+    if (s["details"] == "banner shown" || s["details"] == "banner hidden") lastBanner = s["details"];
+  EXPECT_EQ(lastBanner, "banner hidden");
+  const auto left = View(picture).Targets("Interface/");
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].path, "Interface/Hide Toggle");
 }
+
+INSTANTIATE_TEST_SUITE_P(Layout, EveryScreen, testing::ValuesIn(kScreens),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Layout, TheBuildScreenAdaptsToPhonesAndTabletsAndItsSettingsShowTheVersion) {
   // The screen adaptation's tablet test picks the arrangement: the dialogue box (the save

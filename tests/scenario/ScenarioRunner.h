@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,9 +24,11 @@ struct Run {
   std::string output;  // stdout and stderr together
   std::string dir;     // the play-through's folder (data/, cache/, config/, files the script wrote)
   nlohmann::json Dump(const std::string& name = "dump.json") const {
-    std::ifstream in(dir + "/" + name);
+    std::ifstream in(dir + "/" + name, std::ios::binary);
     if (!in) return nullptr;
-    return nlohmann::json::parse(in, nullptr, false);
+    // Read whole first: parsing from a string is several times quicker than from a stream.
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return nlohmann::json::parse(text, nullptr, false);
   }
   std::string File(const std::string& name) const { return dir + "/" + name; }
 };
