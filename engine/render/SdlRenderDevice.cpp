@@ -16,9 +16,9 @@ struct Box {
   float minX, minY, maxX, maxY;
 };
 
-Box Bounds(const std::vector<SDL_Vertex>& quad) {
-  Box b{quad[0].position.x, quad[0].position.y, quad[0].position.x, quad[0].position.y};
-  for (const SDL_Vertex& v : quad) {
+Box Bounds(std::span<const SDL_Vertex> points) {
+  Box b{points[0].position.x, points[0].position.y, points[0].position.x, points[0].position.y};
+  for (const SDL_Vertex& v : points) {
     b.minX = std::min(b.minX, v.position.x);
     b.maxX = std::max(b.maxX, v.position.x);
     b.minY = std::min(b.minY, v.position.y);
@@ -282,7 +282,6 @@ std::shared_ptr<Texture> SdlRenderDevice::CreateTexture(const Image& image) {
 }
 
 void SdlRenderDevice::Clear(Color color) {
-  clip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
   // Done with the first drawing, unless that covers the whole screen anyway.
   pendingClear_ = SDL_Color{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
@@ -389,13 +388,9 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
 // are left to SDL.
 bool SdlRenderDevice::FillFlat(std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
   const int width = Width(), height = Height();
-  float top = vertices[0].position.y, bottom = top;
-  for (const SDL_Vertex& v : vertices) {
-    top = std::min(top, v.position.y);
-    bottom = std::max(bottom, v.position.y);
-  }
-  const int rowFrom = std::clamp(static_cast<int>(std::floor(top)), 0, height);
-  const int rowTo = std::clamp(static_cast<int>(std::ceil(bottom)) + 1, rowFrom, height);
+  const Box box = Bounds(vertices);
+  const int rowFrom = std::clamp(static_cast<int>(std::floor(box.minY)), 0, height);
+  const int rowTo = std::clamp(static_cast<int>(std::ceil(box.maxY)) + 1, rowFrom, height);
   // Per row the outermost pixels and how many the triangles gave: one run when
   // those agree (the triangles of a convex shape, in whatever order they come).
   struct Run {
@@ -445,8 +440,9 @@ bool SdlRenderDevice::FillFlat(std::span<const SDL_Vertex> vertices, std::span<c
 void SdlRenderDevice::FillIntoScreen(std::span<const SDL_Rect> rects, SDL_Color c) {
   SDL_RenderFlush(renderer_);  // what was drawn before lands first
   SDL_Rect bounds{0, 0, surface_->w, surface_->h};
-  if (clip_) {
-    const SDL_Rect clip{clip_->x, clip_->y, clip_->width, clip_->height};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
     if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return;
   }
   auto* base = static_cast<uint8_t*>(surface_->pixels);
@@ -485,12 +481,10 @@ void SdlRenderDevice::FillIntoScreen(std::span<const SDL_Rect> rects, SDL_Color 
 
 void SdlRenderDevice::SetClip(std::optional<RectInt> clip) {
   if (!clip) {
-    clip_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
   const SDL_Rect r{clip->x, clip->y, std::max(0, clip->width), std::max(0, clip->height)};
-  clip_ = RectInt{r.x, r.y, r.w, r.h};
   SDL_RenderSetClipRect(renderer_, &r);
 }
 

@@ -66,7 +66,6 @@ class SdlRenderDevice final : public RenderDevice {
   SDL_Renderer* renderer_ = nullptr;
   bool software_ = false;  // SDL's own rasteriser: flat shapes are filled as rectangles
   std::vector<std::weak_ptr<SdlTexture>> textures_;
-  std::optional<RectInt> clip_;  // what SetClip was last given
   std::optional<SDL_Color> pendingClear_;
   struct ScreenCopy {
     uint64_t textureId = 0;

@@ -223,9 +223,7 @@ TEST_P(EveryScreen, FitsSmallHands) {
     const json* zoom = v.Ending("Zoom");
     ASSERT_TRUE(panel && zoom);
     const Box open = BoxOf((*panel)["ui"]["screenRect"]);
-    const json* part = nullptr;
-    for (auto& o : dump["objects"])
-      if (o["name"] == pick[1] && std::string(o["path"]).starts_with("Building/")) part = &o;
+    const json* part = scenario::Part(dump, pick[1]);
     ASSERT_NE(part, nullptr);
     const Box seen = BoxOf((*part)["sprite"]["screenRect"]);
     EXPECT_GE(seen.x, open.Right() - 1) << "under the panel";

@@ -14,7 +14,7 @@
 namespace testing_support {
 
 /// One headless frame: the engine steps a fixed 1/60 s.
-inline constexpr float kFrame = 1.f / 60.f;
+inline constexpr float kFrame = engine::Engine::kHeadlessFrameTime;
 /// The game's content in the source tree.
 inline const std::filesystem::path kAssets{ZORVANTA_ASSET_DIR};
 

@@ -23,7 +23,7 @@ using game::SceneLoader;
 constexpr const char* kFrom = "ShellTestFrom";
 constexpr const char* kTo = "ShellTestTo";
 constexpr const char* kOther = "ShellTestOther";
-constexpr float kFrame = 1.f / 60.f;
+using testing_support::kFrame;
 
 struct BarReading {
   int64_t frame;
