@@ -132,7 +132,8 @@ BuildArrangement Arrange(const ScreenLayout& L) {
   a.settings = {a.back.x - 2 * g - s, H - m - T / 2 - s / 2, s, s};
 
   const float zoomHeight = T + 2;
-  const float sliderLength = L.IsPhone() ? 30.f : 45.f;
+  // On a narrow upright phone the slider is shortened so the zoom keeps right of the rail.
+  const float sliderLength = std::max(T, std::min(L.IsPhone() ? 30.f : 45.f, W - 2 * m - a.railWidth - 2 * zoomHeight));
   a.zoom.width = sliderLength + 2 * zoomHeight;
   a.zoom.height = zoomHeight;
   a.zoom.x = W - m - a.zoom.width;

@@ -36,6 +36,8 @@ constexpr engine::Color kGrownUpVeil{0.13f, 0.12f, 0.16f, 0.86f};  // darker tha
 constexpr engine::Color kQuietButton{0.95f, 0.93f, 0.9f, 1.f};
 constexpr engine::Color kGreyInk{0.42f, 0.4f, 0.44f, 1.f};
 constexpr Vector2 kCardSize{900, 600};
+// Upright screens get a tall card: the answers stand two by two and the words wrap.
+constexpr Vector2 kUprightCardSize{600, 820};
 constexpr float kDot = 20, kDotGap = 14;
 
 using uikit::OnClick;
@@ -44,7 +46,11 @@ using uikit::OnClick;
 float GrownUpSize(const GameObject* parent) {
   const auto* canvas = parent ? parent->GetComponentInParent<engine::Canvas>() : nullptr;
   const ScreenLayout layout = ScreenLayout::ForCanvas(canvas);
-  return layout.Units(layout.grownUp + 0.5f);
+  // A card drawn smaller than its design (a narrow screen) needs larger controls inside it.
+  float scale = 1;
+  for (const GameObject* o = parent; o && o->GetComponent<engine::Canvas>() == nullptr; o = o->Parent())
+    scale *= o->localScale.x;
+  return layout.Units(layout.grownUp + 0.5f) / std::max(0.1f, scale);
 }
 
 ui::Text* PlainLabel(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size,
@@ -65,15 +71,16 @@ ui::Button* TextButton(const std::string& name, GameObject* parent, Vector2 anch
   return o->AddComponent<ui::Button>();
 }
 
-GameObject* Card(GameObject* root, const std::string& picture) {
-  GameObject* card = Element("Card", root, {0.5f, 0.5f}, {0, 0}, kCardSize);
+GameObject* Card(GameObject* root, const std::string& picture, Vector2 size = kCardSize) {
+  GameObject* card = Element("Card", root, {0.5f, 0.5f}, {0, 0}, size);
   card->AddComponent<ui::Image>()->SetSprite("UI/" + picture);
   return card;
 }
 
 /// A rounded cover over the card's body, under its header band.
 GameObject* BodyCover(const std::string& name, GameObject* card) {
-  GameObject* cover = Element(name, card, {0.5f, 0}, {0, 24}, {852, 430}, {0.5f, 0});
+  const Vector2 size = RectOf(card)->sizeDelta;
+  GameObject* cover = Element(name, card, {0.5f, 0}, {0, 24}, {size.x - 48, size.y - 170}, {0.5f, 0});
   Panel(cover, {1.f, 0.973f, 0.925f, 1.f}, 18);
   return cover;
 }
@@ -93,7 +100,11 @@ ui::Toggle* ChoiceRow(const std::string& name, GameObject* parent, float y, cons
   auto* toggle = box->AddComponent<ui::Toggle>();
   toggle->graphic = tick;
   toggle->SetIsOnWithoutNotify(false);
-  PlainLabel(name + " Text", parent, {0, 1}, {470, y}, {600, 60}, text, 26)->alignment = ui::TextAnchor::MiddleLeft;
+  // The words take the rest of the row, wrapping on a narrow card.
+  const float left = std::max(170.f, 110 + side / 2 + 20);
+  const float width = std::min(600.f, RectOf(parent)->sizeDelta.x - left - 30);
+  PlainLabel(name + " Text", parent, {0, 1}, {left + width / 2, y}, {width, 72}, text, 26)->alignment =
+      ui::TextAnchor::MiddleLeft;
   return toggle;
 }
 
@@ -102,27 +113,48 @@ void ToFront(GameObject* o) {
 }
 
 ParentalGatePro* BuildGate(GameObject* canvas) {
+  const ScreenLayout layout = ScreenLayout::ForCanvas(canvas);
+  const bool upright = layout.IsUpright();
   GameObject* root = Fill("Parental Gate", canvas);
   root->AddComponent<ui::Image>()->color = kGrownUpVeil;
-  GameObject* card = Card(root, "ParentalGatePanel");
+  const Vector2 size = upright ? kUprightCardSize : kCardSize;
+  GameObject* card = Card(root, upright ? "ParentalGatePanelUpright" : "ParentalGatePanel", size);
   auto* gate = root->AddComponent<ParentalGatePro>();
   gate->QuestionList = LoadQuizQuestions("ParentalGate");
   gate->helpSound = engine::AudioClip::Load("Sounds/ParentalHelp");
 
-  PlainLabel("Heading", card, {0, 1}, {210, -82}, {330, 50}, "For grown-ups", 28, kGreyInk);
+  // Upright, the tall card is shrunk or grown to fit between the top margin and the banner's strip;
+  // its controls grow inside it so that they stay a grown-up's size.
+  const float scale = upright ? layout.CardScale(size, 64, layout.grownUp + 0.5f) : 1.f;
+  if (upright) {
+    card->localScale = {scale, scale, 1};
+    RectOf(card)->anchoredPosition = {0, layout.CardShift()};
+  }
   // A grown-up's controls are 9 mm at least, on a phone too.
-  const ScreenLayout layout = ScreenLayout::ForCanvas(canvas);
-  const float corner = std::max(64.f, layout.Units(layout.grownUp + 0.5f));
-  const float closeX = -48 - corner / 2;
-  ui::Button* close = IconButton("Close Button", card, "IconClose", {1, 1}, {closeX, -82}, corner);
-  gate->helpSoundButton = IconButton("Help Button", card, "IconPlay", {1, 1},
-                                     {closeX - corner - layout.Units(2 * layout.gap), -82}, corner);
+  const float least = layout.Units(layout.grownUp + 0.5f) / scale;
+  const float corner = std::max(64.f, least);
+  const float cornerX = 48 + corner / 2;
+  ui::Button* close = IconButton("Close Button", card, "IconClose", {1, 1}, {-cornerX, -82}, corner);
+  // Help reads the question aloud: a question mark, nothing a child would take for "go". On the
+  // narrow upright card it takes the header's other corner and the heading moves under the band.
+  const Vector2 helpAt = upright ? Vector2{cornerX, -82} : Vector2{-cornerX - corner - layout.Units(2 * layout.gap), -82};
+  gate->helpSoundButton = IconButton("Help Button", card, "IconHelp", {upright ? 0.f : 1.f, 1}, helpAt, corner);
+  const float headingWidth = upright ? size.x - 100 : 330.f;
+  PlainLabel("Heading", card, upright ? Vector2{0.5f, 1} : Vector2{0, 1},
+             upright ? Vector2{0, -190} : Vector2{210, -82}, {headingWidth, 50}, "For grown-ups", upright ? 24.f : 28.f,
+             kGreyInk);
 
-  gate->questionTXT = PlainLabel("Question", card, {0.5f, 1}, {0, -218}, {800, 90}, "", 32);
-  GameObject* answers = Element("Answers", card, {0.5f, 1}, {0, -380}, {700, 212});
+  const float answerHeight = std::max(96.f, least);
+  const float answerWidth = upright ? 250.f : 340.f;
+  const float questionTop = upright ? 215.f : 173.f, questionHeight = upright ? 140.f : 90.f;
+  gate->questionTXT = PlainLabel("Question", card, {0.5f, 1}, {0, -questionTop - questionHeight / 2},
+                                 {size.x - 100, questionHeight}, "", 32);
+  GameObject* answers = Element("Answers", card, {0.5f, 1}, {0, -questionTop - 117 - questionHeight},
+                                {2 * answerWidth + 40, 2 * answerHeight + 40});
   auto* grid = answers->AddComponent<ui::GridLayoutGroup>();
-  grid->cellSize = {340, std::max(96.f, layout.Units(layout.grownUp + 0.5f))};
-  grid->spacing = {20, 20};
+  grid->cellSize = {answerWidth, answerHeight};
+  const float apart = std::max(20.f, layout.Units(layout.gap) / scale);
+  grid->spacing = {apart, apart};
   grid->constraint = ui::GridLayoutGroup::Constraint::FixedColumnCount;
   grid->constraintCount = 2;
   for (int i = 0; i < 4; ++i) {
@@ -146,17 +178,19 @@ ParentalGatePro* BuildGate(GameObject* canvas) {
   gate->rightAnswerTemplate = dot;
 
   GameObject* fail = BodyCover("Fail Panel", card);
-  PlainLabel("Fail Text", fail, {0.5f, 1}, {0, -150}, {760, 120},
+  PlainLabel("Fail Text", fail, {0.5f, 1}, {0, -150}, {size.x - 140, upright ? 200.f : 120.f},
              "That answer was not right, so the grown-ups' area stays closed.", 30);
   ui::Button* failOk = TextButton("Fail OK", fail, {0.5f, 0}, {0, 90}, {260, 88}, "OK");
   fail->SetActive(false);
   gate->failPanel = fail;
 
   GameObject* success = BodyCover("Success Panel", card);
-  PlainLabel("Success Text", success, {0.5f, 1}, {0, -60}, {760, 60}, "Thank you. You may go on.", 30);
-  gate->disableInSession = ChoiceRow("Session Toggle", success, -150, "Don't ask again until the game restarts");
-  gate->disableForever = ChoiceRow("Forever Toggle", success, -230, "Don't ask again on this device");
-  ui::Button* go = TextButton("Continue Button", success, {0.5f, 0}, {0, 70}, {300, 88}, "Continue");
+  PlainLabel("Success Text", success, {0.5f, 1}, {0, -50}, {size.x - 140, 60}, "Thank you. You may go on.", 30);
+  // The tick boxes stand a gap apart however large a grown-up's finger makes them.
+  const float rowStep = std::max(upright ? 110.f : 80.f, GrownUpSize(success) + layout.Units(layout.gap) / scale + 4);
+  gate->disableInSession = ChoiceRow("Session Toggle", success, -130, "Don't ask again until the game restarts");
+  gate->disableForever = ChoiceRow("Forever Toggle", success, -130 - rowStep, "Don't ask again on this device");
+  ui::Button* go = TextButton("Continue Button", success, {0.5f, 0}, {0, 60}, {300, 88}, "Continue");
   success->SetActive(false);
   gate->allRightPanel = success;
 
@@ -196,9 +230,12 @@ ParentalGatePro* AddParentalGate(GameObject* canvas, ui::Button* grownUpButton, 
   // At the top of the screen, clear of the banner at the bottom, and big enough for a grown-up's finger.
   const ScreenLayout layout = ScreenLayout::ForCanvas(canvas);
   const float height = std::max(60.f, layout.Units(layout.grownUp + 1));
+  // On a narrow screen the button keeps within the width and its words get smaller.
+  const float room = layout.Units(layout.widthMm - 2 * layout.margin);
+  const float narrow = std::min(1.f, room / (520 * height / 60));
   ui::Button* again = TextButton("Ask Again Button", panelBehindTheGate, {0.5f, 1},
-                                 {0, -layout.Units(layout.margin) - height / 2}, {520 * height / 60, height},
-                                 "Ask the grown-up question again", 24 * height / 60);
+                                 {0, -layout.Units(layout.margin) - height / 2}, {520 * height / 60 * narrow, height},
+                                 "Ask the grown-up question again", 24 * height / 60 * narrow);
   auto* againText = again->Owner()->GetComponentInChildren<ui::Text>(true);
   againText->color = kGreyInk;
   againText->Owner()->AddComponent<PGP_CheckIcon>()->inactiveColor = kGreyInk;

@@ -44,6 +44,8 @@ using namespace uikit;
 constexpr float kCameraSize = 7.f;
 constexpr float kCameraX = -2.5f;
 constexpr float kMeadowHalfWidth = 16.f;
+// An upright screen's menu is laid out this many canvas units wide.
+constexpr float kUprightWidth = 720.f;
 
 void ButtonSound() {
   if (SoundManager::Instance) SoundManager::Instance->ButtonSound(1.f);
@@ -167,30 +169,48 @@ void BuildMainMenuScene() {
   // The interface --------------------------------------------------------------------
   GameObject* canvas = GameObject::Create("Interface");
   canvas->AddComponent<engine::RectTransform>();
-  canvas->AddComponent<engine::Canvas>();
+  auto* fit = canvas->AddComponent<engine::Canvas>();
+  // An upright screen fits the menu to its width, so the logo and the buttons stand in a column
+  // instead of running off both sides.
+  const bool upright = engine::Screen::height > engine::Screen::width;
+  if (upright) {
+    fit->referenceResolution = {kUprightWidth, kUprightWidth * 16 / 9};
+    fit->matchWidthOrHeight = 0;
+  }
+  const Vector2 canvasSize = fit->CanvasSize();
+  const ScreenLayout layout = ScreenLayout::ForCanvas(canvas);
+  const float gearSize = std::max(80.f, layout.Units(layout.grownUp + 1));
+  const float gearAt = layout.Units(layout.margin) + gearSize / 2;
 
-  GameObject* logo = Picture("Logo", canvas, "UI/Logo", {0.5f, 1}, {0, -128}, {640, 176});
+  // Upright, the logo comes down below the gear's corner.
+  const float logoWidth = std::min(640.f, canvasSize.x - 2 * layout.Units(layout.margin));
+  const float logoTop = upright ? 2 * gearAt + 16 : 40;
+  GameObject* logo = Picture("Logo", canvas, "UI/Logo", {0.5f, 1}, {0, -logoTop - logoWidth * 176 / 640 / 2},
+                             {logoWidth, logoWidth * 176 / 640});
   canvas->AddComponent<Logo>()->_logo = logo;
 
-  // Tobrik greets from the left, on a soft sunny disc.
-  // On a squarer screen he steps left, so he never stands in front of the play button.
-  const float canvasWidth = engine::Canvas().CanvasSize().x;
-  const float tobrikX = std::clamp(canvasWidth / 2 - 114 - 12 - 165, 150.f, 250.f);
-  GameObject* tobrikDisc = Element("Tobrik Disc", canvas, {0, 0}, {tobrikX, 230}, {330, 330});
+  // Play: big, round and in the middle, with a sunny ring to say "start here".
+  const float playY = upright ? 20.f : -60.f;
+  // Tobrik greets from the left, on a soft sunny disc. On a squarer screen he steps left,
+  // so he never stands in front of the play button; upright, he stands below it.
+  const float tobrikX = upright ? 190.f : std::clamp(canvasSize.x / 2 - 114 - 12 - 165, 150.f, 250.f);
+  const float tobrikY = upright ? std::min(230.f, canvasSize.y / 2 + playY - 114 - 24 - 165) : 230.f;
+  GameObject* tobrikDisc = Element("Tobrik Disc", canvas, {0, 0}, {tobrikX, tobrikY}, {330, 330});
   Disc(tobrikDisc, {1, 1, 1, 0.55f});
   Picture("Tobrik", tobrikDisc, "UI/Tobrik", {0.5f, 0.5f}, {0, 8}, {310, 310});
 
-  // Play: big, round and in the middle, with a sunny ring to say "start here".
-  GameObject* ring = Element("Play Ring", canvas, {0.5f, 0.5f}, {0, -60}, {228, 228});
+  GameObject* ring = Element("Play Ring", canvas, {0.5f, 0.5f}, {0, playY}, {228, 228});
   Disc(ring, kSun);
-  ui::Button* play = IconButton("Play Button", canvas, "IconPlay", {0.5f, 0.5f}, {0, -60}, 200);
+  ui::Button* play = IconButton("Play Button", canvas, "IconPlay", {0.5f, 0.5f}, {0, playY}, 200);
   play->onClick.AddListener([] { GoTo(kBuildScene); });
 
-  // My houses: only once the viewing screen is part of the game.
-  const ScreenLayout layout = ScreenLayout::ForCanvas(canvas);
+  // My houses: only once the viewing screen is part of the game. Beside Play on a wide
+  // screen; upright, at Tobrik's side below it.
   const float housesSize = std::max(120.f, layout.Units(layout.target + 3));
-  ui::Button* houses = IconButton("Houses Button", canvas, "IconHome", {0.5f, 0.5f},
-                                  {160 + housesSize / 2 + layout.Units(layout.gap), -90}, housesSize);
+  const Vector2 housesAnchor = upright ? Vector2{1, 0} : Vector2{0.5f, 0.5f};
+  const Vector2 housesAt = upright ? Vector2{-std::max(gearAt, 90 + housesSize / 2), tobrikY}
+                                   : Vector2{160 + housesSize / 2 + layout.Units(layout.gap), -90};
+  ui::Button* houses = IconButton("Houses Button", canvas, "IconHome", housesAnchor, housesAt, housesSize);
   houses->onClick.AddListener([] {
     if (!engine::World::HasScene(kViewingScene)) {
       engine::Log::Info("There are no saved houses to look at yet.");
@@ -200,8 +220,6 @@ void BuildMainMenuScene() {
   });
 
   GameObject* settingsScreen = AddSettingsScreen(canvas, settings);
-  const float gearSize = std::max(80.f, layout.Units(layout.grownUp + 1));
-  const float gearAt = layout.Units(layout.margin) + gearSize / 2;
   ui::Button* settingsButton =
       IconButton("Settings Button", canvas, "IconSettings", {1, 1}, {-gearAt, -gearAt}, gearSize);
   engine::Ref<GameObject> settingsRef(settingsScreen);

@@ -1,6 +1,7 @@
 #include "game/scenes/SavePanel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -38,8 +39,8 @@ struct Slot {
   SlotFace face;
 };
 
-Slot SlotToggle(const std::string& name, int number, GameObject* row, float x, ui::ToggleGroup* group) {
-  GameObject* o = Element(name, row, {0.5f, 0.5f}, {x, 0}, kSlotSize);
+Slot SlotToggle(const std::string& name, int number, GameObject* row, Vector2 at, ui::ToggleGroup* group) {
+  GameObject* o = Element(name, row, {0.5f, 0.5f}, at, kSlotSize);
   // A sunny glow around the chosen slot, drawn behind its picture.
   GameObject* ring = Fill("On", o, -9);
   auto* glow = ring->AddComponent<ui::Image>();
@@ -72,7 +73,9 @@ GameObject* BuildSavePanel(GameObject* canvas, ui::Button* saveButton) {
   // On every screen the card's buttons are a child's size: the card grows (within the
   // screen) and, where that is not enough, its buttons grow inside it.
   const ScreenLayout layout = ScreenLayout::ForCanvas(canvas);
-  const Vector2 cardSize{900, 430};
+  // Upright, the slots stand two by two in a taller card.
+  const bool upright = layout.IsUpright();
+  const Vector2 cardSize = upright ? Vector2{480, 600} : Vector2{900, 430};
   const float scale = layout.CardScale(cardSize, 72, layout.target);
   const float button = std::max(72.f, layout.Units(layout.target + 0.5f) / scale);
   GameObject* card = Element("Card", savePanel, {0.5f, 0.5f}, {0, layout.CardShift()}, cardSize);
@@ -81,14 +84,19 @@ GameObject* BuildSavePanel(GameObject* canvas, ui::Button* saveButton) {
   Icon(Element("Heading", card, {0.5f, 1}, {0, -52}, {76, 76}), "IconSave", 0);
   ui::Button* close = IconButton("Close Button", card, "IconClose", {1, 1}, {-14 - button / 2, -14 - button / 2}, button);
 
-  GameObject* row = Element("Slots", card, {0.5f, 0.5f}, {0, 6}, {900, kSlotSize.y});
+  const float count = static_cast<float>(std::size(kSaveSlotNames));
+  const float columns = upright ? 2.f : count;
+  const float rows = std::ceil(count / columns);
+  GameObject* row = Element("Slots", card, {0.5f, 0.5f}, {0, upright ? 12.f : 6.f},
+                            {cardSize.x, rows * kSlotSize.y + (rows - 1) * kSlotGap});
   auto* group = row->AddComponent<ui::ToggleGroup>();
   group->allowSwitchOff = false;
   std::vector<Slot> slots;
-  const float count = static_cast<float>(std::size(kSaveSlotNames));
   for (size_t i = 0; i < std::size(kSaveSlotNames); ++i) {
-    const float x = (static_cast<float>(i) - (count - 1) / 2.f) * (kSlotSize.x + kSlotGap);
-    slots.push_back(SlotToggle(kSaveSlotNames[i], static_cast<int>(i) + 1, row, x, group));
+    const float column = std::fmod(static_cast<float>(i), columns), line = std::floor(static_cast<float>(i) / columns);
+    const Vector2 at{(column - (columns - 1) / 2.f) * (kSlotSize.x + kSlotGap),
+                     ((rows - 1) / 2.f - line) * (kSlotSize.y + kSlotGap)};
+    slots.push_back(SlotToggle(kSaveSlotNames[i], static_cast<int>(i) + 1, row, at, group));
   }
   ui::Button* confirm = IconButton("Save Confirm", card, "IconOk", {0.5f, 0}, {0, 20 + std::max(88.f, button) / 2},
                                    std::max(88.f, button));

@@ -37,23 +37,27 @@ GameObject* AddSettingsScreen(GameObject* canvas, SettingsController* settings) 
   GameObject* screen = Fill("Settings", canvas);
   auto* veil = screen->AddComponent<ui::Image>();
   veil->color = {0.2f, 0.16f, 0.25f, 0.45f};
-  GameObject* card = Element("Card", screen, {0.5f, 0.5f}, {0, 0}, {560, 300});
   // Grown-up controls (64 high at the least) reach 9 mm and more; the card
   // stays between the banner's strip and the "ask again" button over it.
   const ScreenLayout layout = ScreenLayout::ForCanvas(canvas);
+  // Upright, the sliders are shorter, so the card keeps within a narrow screen's width.
+  const float width = layout.IsUpright() ? 400.f : 560.f, slider = width - 200;
+  GameObject* card = Element("Card", screen, {0.5f, 0.5f}, {0, 0}, {width, 300});
   const float low = layout.Units(layout.BannerMm().YMax() + layout.gap);
   const float high = layout.Units(layout.margin + layout.grownUp + 1 + layout.gap);
   const float room = layout.Units(layout.heightMm) - low - high;
-  const float grow = std::clamp(layout.Units(layout.grownUp + 0.3f) / 64.f, 1.f, std::max(1.f, room / 300.f));
+  const float across = layout.Units(layout.widthMm - 2 * layout.margin) / width;
+  const float grow = std::min(
+      across, std::clamp(layout.Units(layout.grownUp + 0.3f) / 64.f, 1.f, std::max(1.f, room / 300.f)));
   card->localScale = {grow, grow, 1};
   RectOf(card)->anchoredPosition = {0, (low - high) / 2};
   Panel(card, kCream, 30);
   Icon(Element("Music Icon", card, {0, 1}, {70, -72}, {64, 64}), "IconMusic", 0);
   settings->music =
-      uikit::Slider("Music Slider", card, {0, 1}, {300, -72}, {360, 64}, SettingsController::kSilenceDb, 0, 0);
+      uikit::Slider("Music Slider", card, {0, 1}, {120 + slider / 2, -72}, {slider, 64}, SettingsController::kSilenceDb, 0, 0);
   Icon(Element("Effects Icon", card, {0, 1}, {70, -160}, {64, 64}), "IconEffects", 0);
   settings->sFx =
-      uikit::Slider("Effects Slider", card, {0, 1}, {300, -160}, {360, 64}, SettingsController::kSilenceDb, 0, 0);
+      uikit::Slider("Effects Slider", card, {0, 1}, {120 + slider / 2, -160}, {slider, 64}, SettingsController::kSilenceDb, 0, 0);
   settings->muteToggle = IconToggle("Mute Toggle", card, "IconMute", {0.5f, 0}, {-50, 58}, 70);
   ui::Button* close = IconButton("Close Button", card, "IconOk", {0.5f, 0}, {50, 58}, 70);
 

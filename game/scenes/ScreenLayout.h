@@ -43,6 +43,8 @@ struct ScreenLayout {
   float unitsPerMm = 1.f;
 
   bool IsPhone() const { return device == DeviceType::Phone; }
+  /// Taller than wide: cards and menus stack their rows instead of lining them up.
+  bool IsUpright() const { return heightMm > widthMm; }
   float Units(float mm) const { return mm * unitsPerMm; }
   engine::Vector2 Units(engine::Vector2 mm) const { return {mm.x * unitsPerMm, mm.y * unitsPerMm}; }
   float PixelsPerMm() const { return dpi / 25.4f; }

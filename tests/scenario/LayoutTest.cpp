@@ -19,9 +19,12 @@ struct Screen {
   const char* name;
   int width, height, dpi;
   bool phone;
-  /// Upright screens are checked on the build screen only (there the zoom once covered the
-  /// last row of the panel); they keep a narrow strip beside the open panel.
+  /// Upright screens keep only a narrow strip beside the open panel, so new parts are
+  /// checked against the panel on landscape screens only.
   bool landscape = true;
+  /// Whether the walk opens the build panel and places a part of each kind (a narrow
+  /// upright phone has no room beside the open panel, so its walk visits the cards only).
+  bool placesParts = true;
 };
 
 void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
@@ -32,6 +35,8 @@ constexpr Screen kScreens[] = {
     {"wide16x9", 1920, 1080, 160, false},
     {"phone20x9", 1600, 720, 240, true},
     {"upright", 768, 1024, 160, false, false},
+    {"uprightTablet", 1536, 2048, 264, false, false},
+    {"uprightPhone", 1080, 2400, 400, true, false, false},
 };
 
 Box BoxOf(const json& r) { return {r["x"].get<float>(), r["y"].get<float>(), r["width"].get<float>(), r["height"].get<float>()}; }
@@ -169,18 +174,26 @@ const char* kPicks[][2] = {
     {"Window", "Window_Shutters_1"},                 {"Garden", "Tree_Round"},
 };
 
-std::string WalkScript() {
+std::string WalkScript(bool placesParts) {
   std::string s =
       "frames 5\ndump menu.json\n"
-      "click \"Play Button\"\nwait 2\ndump closed.json\n"
-      "click \"Build Toggle\"\nwait 0.8\ndump base.json\n"
-      "click \"Grid/Bungalow Base\"\nwait 0.4\n";
-  for (auto& pick : kPicks)
-    s += std::string("click \"") + pick[0] + " Toggle\"\nframes 2\nclick \"Grid/" + pick[1] + "\"\nwait 0.4\ndump " +
-         pick[0] + ".json\n";
-  s += "click \"Colour Toggle\"\nwait 0.8\ndump colour.json\n"
-       "click \"Colour Toggle\"\nwait 0.6\n"
-       "click \"Settings Button\"\nwait 0.4\ndump settings.json\n"
+      "click \"Settings Button\"\nwait 0.4\ndump menugate.json\n"
+      "click \"Parental Gate/Card/Close Button\"\nframes 2\n"
+      "click \"Play Button\"\nwait 2\ndump closed.json\n";
+  if (placesParts) {
+    s += "click \"Build Toggle\"\nwait 0.8\ndump base.json\n"
+         "click \"Grid/Bungalow Base\"\nwait 0.4\n";
+    for (auto& pick : kPicks)
+      s += std::string("click \"") + pick[0] + " Toggle\"\nframes 2\nclick \"Grid/" + pick[1] + "\"\nwait 0.4\ndump " +
+           pick[0] + ".json\n";
+    s += "click \"Colour Toggle\"\nwait 0.8\ndump colour.json\n"
+         "click \"Colour Toggle\"\nwait 0.6\n";
+  }
+  s += "click \"Settings Button\"\nwait 0.4\ndump gate.json\n"
+       "click \"Parental Gate/Card/Answers/Answer 0\"\nframes 2\n"
+       "click \"Parental Gate/Card/Answers/Answer 0\"\nframes 2\n"
+       "click \"Parental Gate/Card/Answers/Answer 0\"\nwait 0.3\ndump passed.json\n"
+       "click \"Parental Gate/Card/Success Panel/Continue Button\"\nwait 0.4\ndump settings.json\n"
        "click \"Settings/Card/Close Button\"\nframes 2\n"
        "click \"Save Button\"\nwait 0.4\ndump save.json\n"
        "click \"Save Panel/Card/Close Button\"\nframes 2\n"
@@ -195,27 +208,31 @@ class EveryScreen : public testing::TestWithParam<Screen> {};
 
 TEST_P(EveryScreen, FitsSmallHands) {
   const Screen& screen = GetParam();
-  auto run = Play(WalkScript(),
+  auto run = Play(WalkScript(screen.placesParts),
                   {"--scene", "MainMenu", "--screen", std::to_string(screen.width) + "x" + std::to_string(screen.height),
-                   "--dpi", std::to_string(screen.dpi), "--pref", "tutorial=1", "--pref", "parentalGateAgree=1"});
+                   "--dpi", std::to_string(screen.dpi), "--pref", "tutorial=1"});
   ASSERT_EQ(run.status, 0) << run.output;
   const float child = screen.phone ? 12.f : 15.f;
 
-  if (screen.landscape)
-    ExpectFitForSmallHands(View(run.Dump("menu.json")), "main menu", "Interface/", child, {"Settings Button"});
+  ExpectFitForSmallHands(View(run.Dump("menu.json")), "main menu", "Interface/", child, {"Settings Button"});
+  // The grown-ups' question, in the menu and over the building, and its thank-you card.
+  for (const char* state : {"menugate", "gate"})
+    ExpectFitForSmallHands(View(run.Dump(std::string(state) + ".json")), state, "Interface/Parental Gate", child,
+                           {"Parental Gate"});
+  ExpectFitForSmallHands(View(run.Dump("passed.json")), "passed", "Interface/Parental Gate/Card/Success Panel", child,
+                         {"Parental Gate"});
   ExpectFitForSmallHands(View(run.Dump("closed.json")), "closed", "Interface/Main UI", child, {"Settings Button"},
                          "/Panel Dock/");
   for (const char* state : {"base", "colour"})
-    ExpectFitForSmallHands(View(run.Dump(std::string(state) + ".json")), state, "Interface/Main UI", child,
+    if (screen.placesParts)
+      ExpectFitForSmallHands(View(run.Dump(std::string(state) + ".json")), state, "Interface/Main UI", child,
                            {"Settings Button"});
-  if (screen.landscape) {
-    ExpectFitForSmallHands(View(run.Dump("settings.json")), "settings", "Interface/Settings", child, {"Settings"});
-    ExpectFitForSmallHands(View(run.Dump("save.json")), "save panel", "Interface/Save Panel", child);
-  }
+  ExpectFitForSmallHands(View(run.Dump("settings.json")), "settings", "Interface/Settings", child, {"Settings"});
+  ExpectFitForSmallHands(View(run.Dump("save.json")), "save panel", "Interface/Save Panel", child);
 
   // Each new part arrives whole on the screen, right of the open panel and clear of the zoom.
   for (auto& pick : kPicks) {
-    if (!screen.landscape) break;
+    if (!screen.landscape || !screen.placesParts) break;
     SCOPED_TRACE(pick[0]);
     const json dump = run.Dump(std::string(pick[0]) + ".json");
     const View v(dump);

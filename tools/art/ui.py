@@ -260,6 +260,13 @@ def g_ok(p, c):
     L(p, [(-0.38, 0.0), (-0.1, -0.3), (0.42, 0.3)], 0.18)
 
 
+def g_help(p, c):
+    # a question mark: "what is this?", never a shape that says "go"
+    p.path('M-0.26 0.2 Q-0.26 0.52 0.02 0.52 Q0.3 0.52 0.3 0.26 Q0.3 0.06 0.1 -0.04 Q0.02 -0.08 0.02 -0.2',
+           stroke=WHITE, sw=0.17)
+    p.circle(0.02, -0.44, 0.1, fill=WHITE)
+
+
 def g_home(p, c):
     g_house(p, c)
 
@@ -296,6 +303,7 @@ ICONS = [
     ('IconOk', '#4cbf6f', g_ok),
     ('IconPlay', '#4cbf6f', g_play),
     ('IconHome', '#f2a93b', g_home),
+    ('IconHelp', '#5aa7e0', g_help),
 ]
 
 
@@ -652,6 +660,7 @@ def build():
     out += [
         panel('PanelFrame', 4.8, 10.0),
         panel('ParentalGatePanel', 12.0, 8.0, header='#9b8be6', badge=('#9b8be6', lock_glyph)),
+        panel('ParentalGatePanelUpright', 8.0, 10.93, header='#9b8be6', badge=('#9b8be6', lock_glyph)),
         panel('RatingPanel', 12.0, 8.0, header='#ffc83c', badge=('#ffb13c', star_glyph)),
         panel('SettingsPanel', 12.0, 8.0, header='#8d95b5', badge=('#8d95b5', g_gear)),
         picture_button(),
