@@ -16,6 +16,7 @@
 #include "engine/core/Core.h"
 #include "engine/core/Numbers.h"
 #include "engine/render/Image.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/services/Services.h"
@@ -119,6 +120,13 @@ int Main(int argc, char** argv) {
   if (!o.headless) {
     if (auto icon = engine::Image::LoadPng(engine::Resources::Root() + "/UI/AppIcon.png")) ro.windowIcon = *icon;
   }
+  engine::PlatformOptions po;
+  po.headless = o.headless;
+  po.fullscreen = o.fullscreen;
+  if (std::string problem; !engine::Platform::Install(engine, po, problem)) {
+    std::fprintf(stderr, "zorvanta: %s\n", problem.c_str());
+    return 1;
+  }
   if (!engine::RenderSystem::Install(engine, ro)) {
     std::fprintf(stderr, "zorvanta: no screen could be opened\n");
     return 1;
@@ -149,6 +157,12 @@ int Main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!engine.QuitRequested() && (o.frames < 0 || engine::Time::frameCount < o.frames)) {
+      // Minimised, hidden or behind another window: wait for the desktop, drawing nothing.
+      if (engine::Platform::Away()) {
+        engine::Platform::WaitForEvents(250);
+        last = Clock::now();
+        continue;
+      }
       const auto now = Clock::now();
       float dt = std::chrono::duration<float>(now - last).count();
       last = now;

@@ -24,6 +24,9 @@ usage: zorvanta [options]
                       drawing into an offscreen picture (only the frames
                       that are looked at: screenshots, the game's photos)
   --draw-every-frame  headless: draw every frame, as a window does
+  --fullscreen        play on the whole screen (kept for the next start;
+                      F11 or Alt+Enter switches, Escape leaves)
+  --window            play in a window (kept for the next start)
   --scene NAME        the first scene (default: the main menu, MainMenu; also
                       Build, Viewing)
   --demo render|ui    headless: show an engine test scene for 30 frames (with
@@ -72,6 +75,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.showVersion = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--fullscreen" || a == "--window") {
+      o.fullscreen = a == "--fullscreen";
     } else if (a == "--draw-every-frame") {
       o.drawEveryFrame = true;
     } else if (a == "--offline") {

@@ -11,6 +11,7 @@ namespace app {
 
 struct Options {
   bool headless = false;
+  std::optional<bool> fullscreen;  // --fullscreen / --window; empty: as last chosen
   bool drawEveryFrame = false;  // headless: draw frames nobody looks at too
   std::string scene;  // empty: the game's first scene
   std::string script;

@@ -16,6 +16,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Core.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -134,6 +135,8 @@ struct Game {
   engine::Engine engine{Options()};
   Game() {
     engine::Sprite::ClearCache();
+    std::string problem;
+    engine::Platform::Install(engine, {}, problem);
     engine::RenderSystem::Install(engine, engine::RenderOptions{});
     engine::AudioSystem::Install(engine, true);
     engine::Services::Install(engine, {true, true});

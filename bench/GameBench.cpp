@@ -8,6 +8,7 @@
 #include "engine/core/Core.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/Services.h"
 #include "engine/tween/Tween.h"
@@ -62,6 +63,8 @@ BENCHMARK(BM_SavedBuildingRoundTrip)->Arg(10)->Arg(1000);
 // One frame of the build scene, headless at 1920x1080.
 void BM_BuildSceneFrame(benchmark::State& state) {
   engine::Engine engine(HeadlessOptions());
+  std::string problem;
+  engine::Platform::Install(engine, {}, problem);
   engine::RenderSystem::Install(engine, engine::RenderOptions{});
   engine::AudioSystem::Install(engine, true);
   engine::Services::Install(engine, {true, true});

@@ -34,6 +34,7 @@ class AudioDevice {
   virtual void Stop(const Voice& voice) = 0;
   virtual bool Playing(const Voice& voice) const = 0;
   virtual void SetGain(const Voice& voice, float gain) = 0;
+  virtual void SetPaused(bool paused) { (void)paused; }
   virtual bool Real() const = 0;
 };
 
@@ -98,6 +99,7 @@ class MixerDevice final : public AudioDevice {
       Log::Error("The sound \"" + v.clip->Name() + "\" could not start (" + Mix_GetError() + ").");
       return false;
     }
+    if (paused_) Mix_Pause(channel);
     v.channel = channel;
     owners_[channel] = v.id;
     return true;
@@ -109,6 +111,13 @@ class MixerDevice final : public AudioDevice {
     }
   }
   bool Playing(const Voice& v) const override { return Owns(v) && Mix_Playing(v.channel) != 0; }
+  void SetPaused(bool paused) override {
+    paused_ = paused;
+    if (paused)
+      Mix_Pause(-1);
+    else
+      Mix_Resume(-1);
+  }
   void SetGain(const Voice& v, float gain) override {
     if (Owns(v)) Mix_Volume(v.channel, ToMixVolume(gain));
   }
@@ -118,6 +127,7 @@ class MixerDevice final : public AudioDevice {
   static int ToMixVolume(float gain) {
     return static_cast<int>(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f);
   }
+  bool paused_ = false;
   bool Owns(const Voice& v) const {
     auto it = owners_.find(v.channel);
     return v.channel >= 0 && it != owners_.end() && it->second == v.id;
@@ -150,6 +160,7 @@ struct AudioState {
   std::deque<PlayRecord> played;
   size_t playedDropped = 0;
   uint32_t nextId = 1;
+  bool paused = false;
 };
 
 AudioState& State() {
@@ -178,6 +189,7 @@ bool AudioSystem::Install(Engine& engine, bool headless) {
   s.voices.clear();
   s.played.clear();
   s.playedDropped = 0;
+  s.paused = false;
   s.device.reset();
   AudioMixer::Main().Reset();
   if (!headless) s.device = MixerDevice::Open();
@@ -266,6 +278,15 @@ std::optional<MusicState> AudioSystem::CurrentMusic() {
       return MusicState{it->clip->Name(), OwnerVolume(*it) * it->scale, AudioMixer::Main().EffectiveGain(AudioGroup::Music)};
   return std::nullopt;
 }
+
+void AudioSystem::SetPaused(bool paused) {
+  AudioState& s = State();
+  if (s.paused == paused) return;
+  s.paused = paused;
+  s.device->SetPaused(paused);
+}
+
+bool AudioSystem::Paused() { return State().paused; }
 
 void AudioSystem::Update() {
   AudioState& s = State();

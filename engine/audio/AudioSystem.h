@@ -75,6 +75,11 @@ class AudioSystem {
   /// The looping music playing now, if any.
   static std::optional<MusicState> CurrentMusic();
 
+  /// Holds every sound where it is (the window is away) or lets them go on.
+  /// Sounds started while held wait too.
+  static void SetPaused(bool paused);
+  static bool Paused();
+
   /// Applies the mixer's gains and drops finished sounds (the frame hook).
   static void Update();
 };

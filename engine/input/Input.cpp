@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -193,6 +194,18 @@ void Input::BeginFrame() {
 
 void Input::Reset() {
   State() = InputState{};
+}
+
+void Input::Install(Engine& engine) {
+  static int generation = 0;
+  const int mine = ++generation;
+  Reset();
+  engine.AddHook(Engine::Phase::BeginFrame, [mine] {
+    if (mine == generation) BeginFrame();
+  });
+  engine.AddHook(Engine::Phase::Shutdown, [mine] {
+    if (mine == generation) Reset();
+  });
 }
 
 }  // namespace engine

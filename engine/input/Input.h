@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class Engine;
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -63,11 +65,10 @@ class Input {
   /// every frame).
   static void BeginFrame();
   static void Reset();
-};
-
-/// App-wide timing settings.
-struct Application {
-  static inline int targetFrameRate = 60;
+  /// Resets, then builds the touches at the start of every frame of `engine`. The
+  /// platform installs it after its own event pump; a test of a lower module may
+  /// install it alone. Only the latest install acts.
+  static void Install(Engine& engine);
 };
 
 }  // namespace engine

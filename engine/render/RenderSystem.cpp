@@ -1,18 +1,11 @@
 #include "engine/render/RenderSystem.h"
 
-#include <SDL.h>
-#ifdef __EMSCRIPTEN__
-#include <emscripten/html5.h>
-#endif
-
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "engine/core/AppInfo.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -38,12 +31,11 @@ struct RenderState {
   bool drawOnlyWhenAsked = false;
   bool frameRequested = false;
   bool frameDrawn = false;
+  bool held = false;
   uint64_t sceneSerial = 0;
   // Installing again (a test, a new engine) leaves the old hooks in place; only
   // those of the latest install act.
   int generation = 0;
-  // SDL finger ids are large numbers; the game sees small ones, lowest free first.
-  std::map<SDL_FingerID, int> fingerIds;
 };
 
 RenderState& State() {
@@ -51,101 +43,17 @@ RenderState& State() {
   return state;
 }
 
-constexpr float kFallbackDpi = 160.f;
-
-float DisplayDpi(SDL_Window* window) {
-#ifdef __EMSCRIPTEN__
-  // A browser reports no density; a CSS pixel is one density-independent pixel.
-  (void)window;
-  return kFallbackDpi * static_cast<float>(emscripten_get_device_pixel_ratio());
-#else
-  float ddpi = 0;
-  const int display = SDL_GetWindowDisplayIndex(window);
-  if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi >= 50.f && ddpi <= 1000.f)
-    return ddpi;
-  static bool logged = false;
-  if (!logged) {
-    logged = true;
-    Log::Info("The display does not report a usable density; using 160 dpi.");
-  }
-  return kFallbackDpi;
-#endif
-}
-
-int SmallFingerId(SDL_FingerID id, bool allocate) {
-  auto& ids = State().fingerIds;
-  if (auto it = ids.find(id); it != ids.end()) return it->second;
-  if (!allocate) return -1;
-  int small = 0;
-  for (bool taken = true; taken; ) {
-    taken = false;
-    for (auto& [k, v] : ids)
-      if (v == small) {
-        taken = true;
-        ++small;
-        break;
-      }
-  }
-  ids[id] = small;
-  return small;
-}
-
-void PumpEvents(Engine& engine, SdlRenderDevice& device) {
-  const float sx = device.PointScaleX(), sy = device.PointScaleY();
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_QUIT:
-        engine.RequestQuit();
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-          Screen::width = device.Width();
-          Screen::height = device.Height();
-          Screen::dpi = DisplayDpi(device.Window());
-        }
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        // Touches arrive as finger events too; their mouse copies would count twice.
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        Input::FeedMouse(e.type == SDL_MOUSEBUTTONDOWN, {e.button.x * sx, e.button.y * sy});
-        break;
-      case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        Input::FeedMouseMove({e.motion.x * sx, e.motion.y * sy});
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        const Vector2 at{e.tfinger.x * Screen::width, e.tfinger.y * Screen::height};
-        const int id = SmallFingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-        if (id < 0) break;
-        const auto event = e.type == SDL_FINGERDOWN   ? Input::FingerEvent::Down
-                           : e.type == SDL_FINGERUP   ? Input::FingerEvent::Up
-                                                      : Input::FingerEvent::Move;
-        Input::FeedFinger(id, event, at);
-        if (e.type == SDL_FINGERUP) State().fingerIds.erase(e.tfinger.fingerId);
-        break;
-      }
-      default:
-        break;
-    }
-  }
-}
-
 }  // namespace
 
 bool RenderSystem::Install(Engine& engine, const RenderOptions& options) {
   RenderState& s = State();
   s.device.reset();
-  s.fingerIds.clear();
   s.drawOnlyWhenAsked = options.drawOnlyWhenAsked;
   s.frameRequested = false;
   s.frameDrawn = false;
+  s.held = false;
   s.sceneSerial = 0;
   const int generation = ++s.generation;
-  Input::Reset();
   if (options.headless) {
     s.device = SdlRenderDevice::CreateHeadless(options.width, options.height);
   } else {
@@ -156,18 +64,12 @@ bool RenderSystem::Install(Engine& engine, const RenderOptions& options) {
   if (!s.device) return false;
   Screen::width = s.device->Width();
   Screen::height = s.device->Height();
-  Screen::dpi = options.headless ? (options.dpi > 0 ? options.dpi : kFallbackDpi) : DisplayDpi(s.device->Window());
+  Screen::dpi = !options.headless ? s.device->DisplayDpi() : options.dpi > 0 ? options.dpi : 160.f;
 
-  engine.AddHook(Engine::Phase::BeginFrame, [&engine, generation] {
-    RenderState& st = State();
-    if (st.generation != generation) return;
-    if (st.device && st.device->IsWindow()) PumpEvents(engine, *st.device);
-    Input::BeginFrame();
-  });
   engine.AddHook(Engine::Phase::Render, [generation] {
     RenderState& st = State();
     if (st.generation != generation) return;
-    st.frameDrawn = st.device && (!st.drawOnlyWhenAsked || st.frameRequested);
+    st.frameDrawn = st.device && !st.held && (!st.drawOnlyWhenAsked || st.frameRequested);
     st.frameRequested = false;
     if (!st.frameDrawn) return;
     RenderDevice& device = *st.device;
@@ -203,9 +105,7 @@ bool RenderSystem::Install(Engine& engine, const RenderOptions& options) {
   engine.AddHook(Engine::Phase::Shutdown, [] {
     RenderState& st = State();
     st.overlays.clear();
-    st.fingerIds.clear();
     st.device.reset();
-    Input::Reset();
   });
   return true;
 }
@@ -213,6 +113,8 @@ bool RenderSystem::Install(Engine& engine, const RenderOptions& options) {
 void RenderSystem::RequestFrame() { State().frameRequested = true; }
 
 bool RenderSystem::FrameDrawn() { return State().frameDrawn; }
+
+void RenderSystem::HoldFrames(bool held) { State().held = held; }
 
 void RenderSystem::AddOverlayPass(int order, std::function<void(RenderDevice&)> draw) {
   RenderState& s = State();

@@ -2,7 +2,8 @@
 // draws every sprite renderer (and particle emitter) through the main camera in
 // draw order, then the overlay passes (the UI) in ascending order; the window
 // backend presents in the EndFrame phase, so end-of-frame routines can still
-// capture the frame that was just drawn.
+// capture the frame that was just drawn. It only draws: the window's events,
+// resizes and frame pacing are the platform's (engine/platform).
 #pragma once
 
 #include <functional>
@@ -39,6 +40,9 @@ class RenderSystem {
   static void RequestFrame();
   /// From the Render phase on: whether this frame was drawn.
   static bool FrameDrawn();
+  /// While held no frame is drawn or presented, asked for or not (the window is
+  /// away and nobody sees it).
+  static void HoldFrames(bool held);
   static Color clearColor;
 };
 

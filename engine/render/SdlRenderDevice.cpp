@@ -1,13 +1,15 @@
 #include "engine/render/SdlRenderDevice.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 
 namespace engine {
 namespace {
@@ -157,8 +159,6 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateWindow(const std::string
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  // The mouse stays a mouse (it is made the first finger by us, once).
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   // A window larger than the desk it opens on is shrunk to fit, keeping its shape.
   if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
     const float fit = std::min(0.92f * static_cast<float>(usable.w) / static_cast<float>(width),
@@ -232,6 +232,26 @@ int SdlRenderDevice::Height() const {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   return h;
+}
+
+float SdlRenderDevice::DisplayDpi() const {
+  constexpr float kFallbackDpi = 160.f;
+#ifdef __EMSCRIPTEN__
+  // A browser reports no density; a CSS pixel is one density-independent pixel.
+  return kFallbackDpi * static_cast<float>(emscripten_get_device_pixel_ratio());
+#else
+  if (!window_) return kFallbackDpi;
+  float ddpi = 0;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi >= 50.f && ddpi <= 1000.f)
+    return ddpi;
+  static bool logged = false;
+  if (!logged) {
+    logged = true;
+    Log::Info("The display does not report a usable density; using 160 dpi.");
+  }
+  return kFallbackDpi;
+#endif
 }
 
 float SdlRenderDevice::PointScaleX() const {
@@ -505,18 +525,6 @@ void SdlRenderDevice::Present() {
   ApplyPendingClear();
   if (!window_) return;
   SDL_RenderPresent(renderer_);
-  // Vsync may be missing or faster than wanted: hold the frame to the target rate.
-  const int rate = Application::targetFrameRate;
-  if (rate > 0) {
-    const uint64_t frequency = SDL_GetPerformanceFrequency();
-    const uint64_t frameTicks = frequency / static_cast<uint64_t>(rate);
-    const uint64_t now = SDL_GetPerformanceCounter();
-    if (lastPresentTicks_ != 0 && now - lastPresentTicks_ < frameTicks) {
-      const uint64_t waitMs = (frameTicks - (now - lastPresentTicks_)) * 1000 / frequency;
-      if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
-    }
-    lastPresentTicks_ = SDL_GetPerformanceCounter();
-  }
 }
 
 }  // namespace engine

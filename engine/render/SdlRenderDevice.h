@@ -48,6 +48,9 @@ class SdlRenderDevice final : public RenderDevice {
   /// The window's icon in the title bar and task switcher (RGBA).
   void SetIcon(const Image& rgba);
   SDL_Window* Window() const { return window_; }
+  /// The density of the display the window is on; 160 (said once in the log)
+  /// where it reports none that is believable. Headless: 160.
+  float DisplayDpi() const;
   /// Window points to renderer pixels (they differ on high-density displays).
   float PointScaleX() const;
   float PointScaleY() const;
@@ -73,7 +76,6 @@ class SdlRenderDevice final : public RenderDevice {
     SDL_Texture* picture = nullptr;
     bool ready = false;
   } screenCopy_;
-  uint64_t lastPresentTicks_ = 0;
 };
 
 }  // namespace engine

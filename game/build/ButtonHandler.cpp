@@ -1,6 +1,7 @@
 #include "game/build/ButtonHandler.h"
 
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 
 namespace game {
 

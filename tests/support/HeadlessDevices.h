@@ -5,11 +5,14 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 
 namespace testing_support {
 
 inline bool InstallHeadlessDevices(engine::Engine& engine, int width, int height) {
+  std::string problem;
+  if (!engine::Platform::Install(engine, {}, problem)) return false;
   engine::RenderOptions render;
   render.width = width;
   render.height = height;

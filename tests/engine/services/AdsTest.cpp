@@ -26,6 +26,7 @@ class AdsTest : public testing_support::EngineTest {
     render.width = 640;
     render.height = 400;
     ASSERT_TRUE(RenderSystem::Install(*engine, render));
+    Input::Install(*engine);
     Services::Install(*engine, {.headless = true, .offline = offline});
   }
   void Tap(Vector2 down, Vector2 up) {

@@ -23,6 +23,7 @@ class UiTest : public testing_support::EngineTest {
     ro.width = 1280;
     ro.height = 720;
     ASSERT_TRUE(RenderSystem::Install(*engine, ro));
+    Input::Install(*engine);
     canvasObject = GameObject::Create("Canvas");
     canvasObject->AddComponent<RectTransform>();
     canvas = canvasObject->AddComponent<Canvas>();

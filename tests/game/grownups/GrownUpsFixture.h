@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/Services.h"
 #include "engine/ui/UI.h"
@@ -38,6 +39,8 @@ class GrownUpsTest : public testing_support::EngineTest {
     engine::RenderOptions ro;
     ro.width = 1280;
     ro.height = 720;
+    std::string problem;
+    ASSERT_TRUE(engine::Platform::Install(*engine, {}, problem)) << problem;
     ASSERT_TRUE(engine::RenderSystem::Install(*engine, ro));
   }
   /// Loads a new scene whose canvas `build` fills, then steps one frame.

@@ -1,0 +1,2 @@
+// Must not compile: drawing sits below the platform that holds and paces it.
+#include "engine/platform/Platform.h"
