@@ -19,12 +19,16 @@
 #include "game/persistence/LoadBuilding.h"
 #include "game/persistence/SaveBuilding.h"
 #include "game/scenes/BuildScenery.h"
+#include "game/scenes/GrownUps.h"
 #include "game/scenes/SavePanel.h"
 #include "game/scenes/SceneSound.h"
 #include "game/scenes/ScreenLayout.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/AdmobManager.h"
 #include "game/shell/MediaManager.h"
+#include "game/shell/PGP_CheckIcon.h"
+#include "game/shell/PGP_check.h"
+#include "game/shell/SharePass.h"
 #include "game/shell/SceneLoader.h"
 
 namespace game {
@@ -190,6 +194,17 @@ void BuildViewingScene() {
   media->canvas = flashGroup;
   media->canvas2 = canvasShare;
 
+  // The share sheet stands behind the parental gate, drawn over the controls.
+  GameObject* gateCanvas = NewCanvas("Grown-ups Canvas", 4);
+  EnsureParentalGate(gateCanvas);
+  GameObject* sharePass = Fill("Share Pass", gateCanvas);
+  sharePass->SetActive(false);
+  sharePass->AddComponent<PGP_check>();
+  sharePass->AddComponent<SharePass>()->media = media;
+  if (GameObject* icon = photo->Owner()->FindChild("Icon"))
+    // Dimmed while the gate lets grown-up steps straight through, as on the settings gear.
+    icon->AddComponent<PGP_CheckIcon>()->inactiveColor = {1, 1, 1, 0.45f};
+
   // Wiring ---------------------------------------------------------------------------
   Ref<LoadBuilding> load(loader);
   Ref<MediaManager> camera(media);
@@ -200,8 +215,10 @@ void BuildViewingScene() {
   close->onClick.AddListener([load] {
     if (load) load->BackToMain();
   });
-  photo->onClick.AddListener([camera] {
-    if (camera) camera->TakeScreenshot();
+  // Sharing leaves the game, so the photo button opens the grown-ups' question first.
+  Ref<GameObject> pass(sharePass);
+  photo->onClick.AddListener([pass] {
+    if (pass) pass->SetActive(true);
   });
   back->onClick.AddListener([] { GoToMainMenu(); });
 }

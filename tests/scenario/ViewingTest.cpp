@@ -1,4 +1,4 @@
-// A saved building opened again on the viewing screen, and its photo shared.
+// A saved building opened again on the viewing screen, and its photo shared once a grown-up answers.
 #include <fstream>
 
 #include "ScenarioRunner.h"
@@ -21,7 +21,11 @@ TEST(Viewing, ASavedHouseComesBackAndCanBeShared) {
       "frames 10\nclick \"Houses Button\"\nwait 2\n"
       "click Slot3\nwait 7\n"
       "dump shown.json\n"
-      "click \"Share Button\"\nwait 2\n"
+      "click \"Share Button\"\nwait 0.5\ndump asked.json\n"
+      "click \"Parental Gate/Card/Answers/Answer 0\"\nframes 2\n"
+      "click \"Parental Gate/Card/Answers/Answer 0\"\nframes 2\n"
+      "click \"Parental Gate/Card/Answers/Answer 0\"\nwait 0.3\n"
+      "click \"Parental Gate/Card/Success Panel/Continue Button\"\nwait 2\n"
       "dump shared.json\n",
       {"--scene", "MainMenu", "--offline"}, build.dir);
   ASSERT_EQ(view.status, 0) << view.output;
@@ -35,6 +39,15 @@ TEST(Viewing, ASavedHouseComesBackAndCanBeShared) {
   }
   EXPECT_EQ(base, 1u);
   EXPECT_EQ(doors, 1u);
+
+  // Sharing leaves the game: the grown-ups' question comes before the share sheet.
+  auto asked = view.Dump("asked.json");
+  size_t early = 0;
+  for (auto& s : asked["services"]) early += s["kind"] == "share";
+  EXPECT_EQ(early, 0u);
+  bool gateShown = false;
+  for (auto& o : asked["objects"]) gateShown |= o["name"] == "Parental Gate" && o["activeInHierarchy"] == true;
+  EXPECT_TRUE(gateShown);
 
   std::ifstream png(view.File("cache/Screenshot.png"), std::ios::binary);
   EXPECT_TRUE(png) << "the photo is written to the cache folder";

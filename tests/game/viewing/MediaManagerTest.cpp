@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "game/shell/MediaManager.h"
+#include "game/shell/ParentalGatePro.h"
 #include "ViewingFixture.h"
 
 namespace viewing_test {
@@ -38,14 +39,48 @@ class ScreenshotTest : public ViewingTest {
     flash = media->canvas.Get();
     ASSERT_EQ(controls->alpha, 1.f);
   }
+  /// Taps share and answers the grown-ups' question, as a grown-up would.
+  void PassGate() {
+    Tap(Find("Share Button"));
+    Seconds(0.3f);
+    game::ParentalGatePro* gate = game::ParentalGatePro::Current();
+    ASSERT_NE(gate, nullptr);
+    for (int i = 0; i < gate->RightQuestionsToAgree; ++i) {
+      Tap(gate->CorrectAnswerButton());
+      Seconds(0.1f);
+    }
+    Tap(Find("Grown-ups Canvas/Parental Gate/Card/Success Panel/Continue Button"));
+    Seconds(0.5f);
+  }
   MediaManager* media = nullptr;
   engine::CanvasGroup* controls = nullptr;
   engine::CanvasGroup* flash = nullptr;
 };
 
-TEST_F(ScreenshotTest, ThePhotoIsAnRgbPngOfTheScreenSizeHandedToTheShareSheet) {
+TEST_F(ScreenshotTest, TheShareButtonAsksTheGrownUpsBeforeAnythingLeavesTheGame) {
   Tap(Find("Share Button"));
   Seconds(0.5f);
+  game::ParentalGatePro* gate = game::ParentalGatePro::Current();
+  ASSERT_NE(gate, nullptr);
+  EXPECT_TRUE(gate->Owner()->ActiveInHierarchy()) << "the grown-ups' question comes first";
+  EXPECT_EQ(engine::ServiceLog::Count("share"), 0u);
+  EXPECT_FALSE(engine::FileAccess::ReadAllBytes(MediaManager::ScreenshotPath()));
+  // A wrong answer keeps the share sheet shut.
+  GameObject* answers = gate->CorrectAnswerButton()->Parent();
+  Tap(answers->Child(answers->Child(0) == gate->CorrectAnswerButton() ? 1 : 0));
+  Seconds(0.2f);
+  Tap(Find("Grown-ups Canvas/Parental Gate/Card/Fail Panel/Fail OK"));
+  Seconds(0.5f);
+  EXPECT_EQ(engine::ServiceLog::Count("share"), 0u);
+  EXPECT_FALSE(gate->Owner()->ActiveInHierarchy());
+  // Asked again and passed, the photo goes to the share sheet once.
+  PassGate();
+  EXPECT_EQ(engine::ServiceLog::Count("share"), 1u);
+  EXPECT_EQ(controls->alpha, 1.f) << "the controls are back after the photo";
+}
+
+TEST_F(ScreenshotTest, ThePhotoIsAnRgbPngOfTheScreenSizeHandedToTheShareSheet) {
+  PassGate();
   const std::string path = MediaManager::ScreenshotPath();
   EXPECT_EQ(path, engine::AppFolders::TemporaryCache() + "/Screenshot.png");
   const auto bytes = engine::FileAccess::ReadAllBytes(path);
