@@ -21,7 +21,9 @@ void EventManager::Reflect(engine::Reflector& r) {
 }
 
 void EventManager::Start() {
-  if (AdmobManager::Instance && AdmobManager::Instance->bannerView) AdmobManager::Instance->ShowBannerAd();
+  // No advertisement during the first play: it would lie over Tobrik, his bubble and the cards.
+  if (AdmobManager::Instance && AdmobManager::Instance->bannerView && engine::Prefs::HasKey(kTutorialKey))
+    AdmobManager::Instance->ShowBannerAd();
   ToggleEventListeners(buildToggle.Get(), OnClickBuildButton);
   ToggleEventListeners(colorToggle.Get(), OnClickColorButton);
   SimpleEventListeners(roofCategory.Get(), OnClickRoofSelectionButton);

@@ -1,6 +1,6 @@
 // The hub between the build screen's toggles and its controller: one event per
 // toggle, raised on every change of that toggle's state. At the start of the
-// build scene it binds the toggles and asks for the banner ad.
+// build scene it binds the toggles and asks for the banner ad (once the first play is done).
 #pragma once
 
 #include <functional>
@@ -19,6 +19,8 @@ namespace game {
 class EventManager final : public engine::Component {
   ZV_COMPONENT(EventManager)
  public:
+  /// Present once the first play is done; before that no banner shows.
+  static constexpr const char* kTutorialKey = "tutorial";
   /// The argument of the two mode events; a new record for every raise.
   struct OnClickBuildEventArgs {
     std::string doSomething;

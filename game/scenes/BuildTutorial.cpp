@@ -14,6 +14,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/build/Catalogue.h"
 #include "game/build/Subscriber.h"
+#include "game/scenes/ScreenLayout.h"
 #include "game/scenes/UiKit.h"
 #include "game/tutorial/ChoiceButton.h"
 #include "game/tutorial/DialogContainer.h"
@@ -31,7 +32,6 @@ using namespace uikit;
 
 constexpr const char* kChoiceTemplate = "Tutorial/ChoiceButton";
 constexpr engine::Color kBubbleEdge{1.f, 0.84f, 0.31f, 1.f};
-constexpr engine::Color kLeaf{0.45f, 0.78f, 0.35f, 1.f};
 
 // The toggles each step row switches on, by name; rows 0-8 as the dialogue uses them.
 constexpr std::array<std::array<const char*, 2>, 9> kRowToggles = {{
@@ -54,37 +54,24 @@ GameObject* FindNamed(GameObject* root, std::string_view name) {
   return nullptr;
 }
 
-/// A green, rounded answer button with a white word on it: big enough for small fingers.
-const GameObject* ChoiceTemplate() {
+/// The answer button: a big green disc with a white tick, a picture a child who
+/// cannot read yet takes for "yes, go on". The dialogue's words for it stay unshown.
+const GameObject* ChoiceTemplate(float size) {
   if (const GameObject* made = engine::Resources::FindTemplate(kChoiceTemplate)) return made;
   GameObject* root = engine::Resources::NewTemplate(kChoiceTemplate, "Choice Button");
-  root->AddComponent<engine::RectTransform>()->sizeDelta = {200, 72};
+  root->AddComponent<engine::RectTransform>()->sizeDelta = {size, size};
   GameObject* shadow = Fill("Shadow", root);
   RectOf(shadow)->anchoredPosition = {0, -5};
   auto* s = shadow->AddComponent<ui::Image>();
   s->color = kShadow;
-  s->cornerRadius = 36;
+  s->cornerRadius = 999;
   s->raycastTarget = false;
   auto* face = root->AddComponent<ui::Image>();
-  face->color = kLeaf;
-  face->cornerRadius = 36;
+  face->color = engine::Color::White();
+  face->cornerRadius = 999;
   root->AddComponent<ui::Button>();
-  // A tick in a white disc says "go on" to a child who cannot read the word yet.
-  GameObject* tick = Element("Tick", root, {0, 0.5f}, {38, 0}, {52, 52});
-  auto* disc = tick->AddComponent<ui::Image>();
-  disc->cornerRadius = 999;
-  disc->raycastTarget = false;
-  Icon(tick, "IconOk", 4);
-  GameObject* label = Fill("Title", root, 6);
-  RectOf(label)->SetOffsetMin({64, 6});
-  auto* text = label->AddComponent<ui::Text>();
-  text->fontSize = 30;
-  text->color = engine::Color::White();
-  text->alignment = ui::TextAnchor::MiddleCenter;
-  text->wrap = false;
-  text->raycastTarget = false;
-  auto* choice = root->AddComponent<ChoiceButton>();
-  choice->title = text;
+  Icon(root, "IconOk", size * 0.05f);
+  root->AddComponent<ChoiceButton>();
   return root;
 }
 
@@ -185,7 +172,10 @@ DialogContainer* AddTutorial(GameObject* canvas, const std::string& dialogueName
   auto* tobrik = portraitObject->AddComponent<TobrikFace>();
   tobrik->portrait = portrait;
 
-  GameObject* choiceList = Element("Choices", bubble, {1, 0}, {-22, 18}, {480, 76}, {1, 0});
+  // The answer is a child's target, as big as every other one on this screen.
+  const ScreenLayout layout = ScreenLayout::ForCanvas(canvas);
+  const float answer = std::max(76.f, layout.Units(layout.target + 0.5f));
+  GameObject* choiceList = Element("Choices", bubble, {1, 0}, {-22, 18}, {480, answer}, {1, 0});
   auto* row = choiceList->AddComponent<ui::HorizontalLayoutGroup>();
   row->spacing = 14;
   row->childAlignment = ui::TextAnchor::MiddleRight;
@@ -229,7 +219,7 @@ DialogContainer* AddTutorial(GameObject* canvas, const std::string& dialogueName
   container->lines = lines;
   container->ActorName = actorName;
   container->choiceList = choiceList;
-  container->choiceTemplate = ChoiceTemplate();
+  container->choiceTemplate = ChoiceTemplate(answer);
   container->tutorialCanvas = overlayGroup;
   container->imageFinisher = finisherImage;
   container->masker = maskGroup;

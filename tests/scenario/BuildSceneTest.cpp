@@ -199,7 +199,7 @@ TEST(BuildScene, AModeChangePlaysTheButtonSoundTwiceAndEffectsDuckTheMusic) {
 }
 
 TEST(BuildScene, OfflineBothAdLoadsFailAndNoAdShows) {
-  auto run = Play("wait 2\ndump dump.json\n", {"--offline"});
+  auto run = Play("wait 2\ndump dump.json\n", {"--offline", "--pref", "tutorial=1"});
   ASSERT_EQ(run.status, 0) << run.output;
   auto dump = run.Dump();
   EXPECT_EQ(scenario::LogCount(dump, "HandleFailedToReceiveAd event received with message: "), 2u);

@@ -133,6 +133,8 @@ TEST_P(FirstPlay, AChildFollowsTheHandFromTheFirstTapToTheSavedHouse) {
     SCOPED_TRACE(std::string(size.label) + ", step " + std::to_string(i));
     const json dump = run.Dump((i < 10 ? "step0" : "step") + std::to_string(i) + ".json");
     ASSERT_TRUE(dump.is_object());
+    // No advertisement lies over Tobrik, his bubble or a card during the first play.
+    for (auto& service : dump["services"]) EXPECT_NE(service["details"], "banner shown");
     // Tobrik asks something new at every step.
     const json* line = Shown(dump, "Speech Bubble/Line");
     ASSERT_NE(line, nullptr);

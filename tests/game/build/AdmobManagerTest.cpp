@@ -56,6 +56,7 @@ TEST_F(AdsTest, TheBuildHubShowsTheBannerOfTheManagerThatSurvivedTheSceneChange)
   Start(false);
   UntilLoaded();
   ASSERT_EQ(BannerState(), "banner hidden");
+  engine::Prefs::SetInt("tutorial", 1);
   engine::World::RegisterScene("BuildTestHub", [] { GameObject::Create("Hub")->AddComponent<game::EventManager>(); });
   ASSERT_TRUE(world().LoadSceneNow("BuildTestHub"));
   engine->Step();
@@ -67,10 +68,21 @@ TEST_F(AdsTest, TheBuildHubShowsTheBannerOfTheManagerThatSurvivedTheSceneChange)
 TEST_F(AdsTest, StartedStraightIntoTheBuildSceneTheHubFindsTheBannerReady) {
   engine::Services::Install(*engine, {.headless = true, .offline = false});
   game::RegisterScenes();
+  engine::Prefs::SetInt("tutorial", 1);
   ASSERT_TRUE(world().LoadSceneNow(game::kBuildScene));
   engine->Step();
   ASSERT_TRUE(AdmobManager::Instance);
   EXPECT_EQ(BannerState(), "banner shown");
+}
+
+TEST_F(AdsTest, NoBannerShowsDuringTheFirstPlay) {
+  engine::Services::Install(*engine, {.headless = true, .offline = false});
+  game::RegisterScenes();
+  engine::Prefs::DeleteKey("tutorial");
+  ASSERT_TRUE(world().LoadSceneNow(game::kBuildScene));
+  Seconds(1);
+  ASSERT_TRUE(AdmobManager::Instance);
+  EXPECT_EQ(Ads("banner shown"), 0u);
 }
 
 TEST_F(AdsTest, InterstitialShownBeforeItLoadedDoesNothingNowOrLater) {
