@@ -393,8 +393,17 @@ void BuildBuildScene() {
   subscriber->saveButton = IconButton("Save Button", rail, "IconSave", {0.5f, 0},
                                       RailSpot(L.LowestMm(0, a.railWidth) + L.target / 2), U(L.target));
 
-  // While erasing, a big eraser at the top of the building area says so.
-  GameObject* eraseSign = Element("Erase Sign", mainUI, {0, 1}, {U(a.area.Center().x), -U(L.margin)},
+  // While erasing, a big eraser at the top of the building area says so, left of the
+  // corner buttons so that it never lies over one of them.
+  // Where the strip beside the open panel is too narrow for that, it stands below them.
+  const float cornerLeft = std::min({a.hide.x, a.back.x, a.settings.x}) - L.gap;
+  const float signHalf = L.target * 0.65f;
+  float signX = std::max(a.area.x + signHalf, (a.area.x + cornerLeft) / 2), signTop = L.margin;
+  if (signX + signHalf > cornerLeft) {
+    signX = a.area.Center().x;
+    signTop = L.heightMm - std::min({a.hide.y, a.back.y, a.settings.y}) + L.gap;
+  }
+  GameObject* eraseSign = Element("Erase Sign", mainUI, {0, 1}, {U(signX), -U(signTop)},
                                   {U(L.target * 1.3f), U(L.target * 1.3f)}, {0.5f, 1});
   subscriber->undoImage = eraseSign->AddComponent<ui::Image>();
   subscriber->undoImage->SetSprite("UI/IconErase");

@@ -125,11 +125,11 @@ ParentalGatePro* BuildGate(GameObject* canvas) {
 
   // Upright, the tall card is shrunk or grown to fit between the top margin and the banner's strip;
   // its controls grow inside it so that they stay a grown-up's size.
-  const float scale = upright ? layout.CardScale(size, 64, layout.grownUp + 0.5f) : 1.f;
-  if (upright) {
-    card->localScale = {scale, scale, 1};
-    RectOf(card)->anchoredPosition = {0, layout.CardShift()};
-  }
+  // Landscape, it is only ever made smaller, to keep the banner's strip clear.
+  const float fit = layout.CardScale(size, 64, layout.grownUp + 0.5f);
+  const float scale = upright ? fit : std::min(1.f, fit);
+  card->localScale = {scale, scale, 1};
+  RectOf(card)->anchoredPosition = {0, layout.CardShift()};
   // A grown-up's controls are 9 mm at least, on a phone too.
   const float least = layout.Units(layout.grownUp + 0.5f) / scale;
   const float corner = std::max(64.f, least);

@@ -195,6 +195,7 @@ std::string WalkScript(bool placesParts) {
        "click \"Parental Gate/Card/Answers/Answer 0\"\nwait 0.3\ndump passed.json\n"
        "click \"Parental Gate/Card/Success Panel/Continue Button\"\nwait 0.4\ndump settings.json\n"
        "click \"Settings/Card/Close Button\"\nframes 2\n"
+       "click \"Erase Toggle\"\nwait 0.6\ndump erase.json\nclick \"Erase Toggle\"\nwait 0.4\n"
        "click \"Save Button\"\nwait 0.4\ndump save.json\n"
        "click \"Save Panel/Card/Close Button\"\nframes 2\n"
        "click \"Hide Toggle\"\nwait 0.5\ndump picture.json\n";
@@ -219,6 +220,13 @@ TEST_P(EveryScreen, FitsSmallHands) {
   for (const char* state : {"menugate", "gate"})
     ExpectFitForSmallHands(View(run.Dump(std::string(state) + ".json")), state, "Interface/Parental Gate", child,
                            {"Parental Gate"});
+  for (const char* state : {"menugate", "gate"}) {
+    const json dump = run.Dump(std::string(state) + ".json");
+    const View v(dump);
+    const json* card = v.Find("Interface/Parental Gate/Card");
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(BoxOf((*card)["ui"]["screenRect"]).Overlaps(v.Banner())) << state << ": the banner covers the card";
+  }
   ExpectFitForSmallHands(View(run.Dump("passed.json")), "passed", "Interface/Parental Gate/Card/Success Panel", child,
                          {"Parental Gate"});
   ExpectFitForSmallHands(View(run.Dump("closed.json")), "closed", "Interface/Main UI", child, {"Settings Button"},
@@ -248,6 +256,17 @@ TEST_P(EveryScreen, FitsSmallHands) {
     EXPECT_GE(seen.y, -1.f);
     EXPECT_LE(seen.Bottom(), v.Height() + 1);
     EXPECT_FALSE(seen.Overlaps(BoxOf((*zoom)["ui"]["screenRect"]))) << "under the zoom";
+  }
+
+  // Erasing: the big eraser says so, over none of the controls.
+  {
+    const json dump = run.Dump("erase.json");
+    const View v(dump);
+    const json* sign = v.Ending("Erase Sign");
+    ASSERT_NE(sign, nullptr);
+    EXPECT_GT((*sign)["ui"]["color"][3].get<float>(), 0.5f) << "the sign shows while erasing";
+    const Box drawn = BoxOf((*sign)["ui"]["screenRect"]);
+    for (const Target& t : v.Targets("Interface/")) EXPECT_FALSE(drawn.Overlaps(t.box)) << "the sign covers " << t.path;
   }
 
   // Picture mode: only the hide toggle is left, and no banner.
