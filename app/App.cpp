@@ -132,7 +132,7 @@ int Main(int argc, char** argv) {
     return 1;
   }
   engine::AudioSystem::Install(engine, o.headless);
-  engine::Services::Install(engine, {o.headless, o.offline});
+  engine::Services::Install(engine, {.headless = o.headless, .offline = o.offline, .adStandIn = o.adStandIn});
   engine::TweenSystem::Install(engine);
   InstallScreenshotHook(engine);
 

@@ -46,6 +46,9 @@ usage: zorvanta [options]
                       $ZORVANTA_ASSETS, else ../share/zorvanta from the
                       program's folder, else assets/ beside the program)
   --offline           the device reports no network route
+  --ad-stand-in       try the ad flow: the ads stand-in loads and draws its
+                      marked placeholders (without it no ad is ever shown:
+                      there is no ad network on the desktop)
   --seed N            seed of the game's random generator (repeatable runs)
   --clock "YYYY-MM-DD HH:MM[:SS]"
                       the device's local date and time at the start (headless
@@ -81,6 +84,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.drawEveryFrame = true;
     } else if (a == "--offline") {
       o.offline = true;
+    } else if (a == "--ad-stand-in") {
+      o.adStandIn = true;
     } else if (a == "--demo") {
       auto v = need(i, a);
       if (!v) return std::nullopt;

@@ -21,6 +21,7 @@ struct Options {
   std::string assetDir;  // empty: $ZORVANTA_ASSETS, else beside the program
   std::string dataDir, cacheDir, configDir;
   bool offline = false;
+  bool adStandIn = false;  // --ad-stand-in: draw the ads stand-in's placeholders
   uint64_t seed = 1;
   std::string clock;  // --clock: where the device's clock starts, "YYYY-MM-DD HH:MM[:SS]"
   std::string logFile;

@@ -2,7 +2,9 @@
 // network, fail) a moment after the request, delivered from the frame; the
 // banner and the interstitial are drawn as plain marked placeholders above the
 // UI, with the UI toolkit's painter and fonts. The interstitial closes with a
-// tap on its large close control.
+// tap on its large close control. Made without the service (the desktop's and
+// the browser's default: there is no ad network) every load fails and nothing
+// is drawn; the requests are recorded all the same.
 #pragma once
 
 #include <functional>

@@ -35,7 +35,8 @@ void MakeDesktopBackends(ServiceState& s) {
   s.ads = std::make_unique<DesktopAds>([] { return Services::Network().IsReachable(); }, false);
 #else
   s.share = std::make_unique<DesktopShare>(!s.options.headless);
-  s.ads = std::make_unique<DesktopAds>([] { return Services::Network().IsReachable(); });
+  // No ad network on the desktop: a family's game shows no placeholder unless asked to.
+  s.ads = std::make_unique<DesktopAds>([] { return Services::Network().IsReachable(); }, s.options.adStandIn);
 #endif
 }
 

@@ -24,6 +24,10 @@ struct ServicesOptions {
   bool headless = true;
   /// As if there were no network (the command line's --offline).
   bool offline = false;
+  /// The desktop has no ad network: without this every ad load fails and nothing
+  /// is drawn, as in the browser. With it, the ads stand-in loads and draws its
+  /// marked placeholders (for trying the ad flow; the command line's --ad-stand-in).
+  bool adStandIn = false;
 };
 
 class Services {

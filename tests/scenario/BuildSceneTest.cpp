@@ -214,8 +214,26 @@ TEST(BuildScene, OfflineBothAdLoadsFailAndNoAdShows) {
   EXPECT_EQ(asked, 1u);
 }
 
-TEST(BuildScene, OnlineTheBannerShowsInTheBuildScene) {
+TEST(BuildScene, OnTheDesktopTheAdsAreAskedForButNoneLoads) {
+  // The family's game: online, no stand-in asked for. The desktop has no ad
+  // network, so both loads fail and nothing can be drawn; the requests are made.
   auto run = Play("wait 2\ndump dump.json\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const json dump = run.Dump();
+  EXPECT_EQ(scenario::LogCount(dump, std::string("HandleFailedToReceiveAd event received with message: ") +
+                                         "There is no ads service here: no ad is shown."),
+            2u);
+  size_t asked = 0;
+  for (auto& s : dump["services"]) {
+    const std::string details = s["details"];
+    asked += details.find(" load requested (") != std::string::npos;
+    EXPECT_FALSE(details.ends_with(" loaded")) << details;
+  }
+  EXPECT_EQ(asked, 2u) << "the banner and the interstitial are still asked for";
+}
+
+TEST(BuildScene, OnlineTheBannerShowsInTheBuildScene) {
+  auto run = Play("wait 2\ndump dump.json\n", {"--ad-stand-in"});
   ASSERT_EQ(run.status, 0) << run.output;
   auto dump = run.Dump();
   EXPECT_EQ(scenario::LogCount(dump, "HandleFailedToReceiveAd"), 0u);

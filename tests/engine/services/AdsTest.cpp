@@ -20,14 +20,15 @@ class AdsTest : public testing_support::EngineTest {
     EngineTest::SetUp();
     Install(false);
   }
-  void Install(bool offline) {
+  /// The ads stand-in, as the command line's --ad-stand-in makes it.
+  void Install(bool offline, bool standIn = true, bool headless = true) {
     RenderOptions render;
     render.headless = true;
     render.width = 640;
     render.height = 400;
     ASSERT_TRUE(RenderSystem::Install(*engine, render));
     Input::Install(*engine);
-    Services::Install(*engine, {.headless = true, .offline = offline});
+    Services::Install(*engine, {.headless = headless, .offline = offline, .adStandIn = standIn});
   }
   void Tap(Vector2 down, Vector2 up) {
     Input::FeedFinger(0, Input::FingerEvent::Down, down);
@@ -45,6 +46,8 @@ class AdsTest : public testing_support::EngineTest {
     Frames(1);
     return ad;
   }
+  /// Loads and shows a banner and an interstitial; neither may draw a pixel.
+  void ExpectNoAdDrawn();
   static Vector2 Centre(const RectInt& r) {
     return {static_cast<float>(r.x) + r.width / 2.f, static_cast<float>(r.y) + r.height / 2.f};
   }
@@ -202,7 +205,22 @@ TEST_F(AdsTest, PlaceholdersAreDrawnAboveEverythingOnceLoaded) {
 }
 
 TEST_F(AdsTest, WithoutAnAdsServiceEveryLoadFailsAndNothingIsDrawn) {
+  // The desktop has no ad network: unless the stand-in is asked for, in a
+  // window or headless, nothing is drawn, though every request is still made.
+  for (bool headless : {true, false}) {
+    SCOPED_TRACE(headless ? "headless" : "window");
+    RestartEngine();
+    Install(false, false, headless);
+    ExpectNoAdDrawn();
+  }
+  // An ads backend made without the service, as the browser's is.
+  RestartEngine();
+  Install(false);
   Services::SetAds(std::make_unique<DesktopAds>([] { return true; }, false));
+  ExpectNoAdDrawn();
+}
+
+void AdsTest::ExpectNoAdDrawn() {
   RenderSystem::clearColor = Color(0, 0, 0, 1);
   BannerView banner(Services::BannerAdUnitId(), AdSize::Banner(), AdPosition::Bottom);
   InterstitialAd card(Services::InterstitialAdUnitId());
@@ -222,4 +240,7 @@ TEST_F(AdsTest, WithoutAnAdsServiceEveryLoadFailsAndNothingIsDrawn) {
   const Image frame = RenderDevice::Current()->Capture();
   for (int y = 0; y < frame.height; y += 7)
     for (int x = 0; x < frame.width; x += 7) ASSERT_EQ(frame.At(x, y)[0], 0) << x << "," << y;
+  EXPECT_EQ(ServiceLog::Count("ads", "banner load requested"), 1u);
+  EXPECT_EQ(ServiceLog::Count("ads", "interstitial load requested"), 1u);
+  EXPECT_EQ(ServiceLog::Count("ads", "banner shown"), 1u);
 }

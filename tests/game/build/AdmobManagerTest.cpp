@@ -17,8 +17,9 @@ constexpr const char* kFailure = "HandleFailedToReceiveAd event received with me
 
 class AdsTest : public BuildTest {
  public:
+  /// The manager over the ads stand-in (the command line's --ad-stand-in).
   void Start(bool offline) {
-    engine::Services::Install(*engine, {.headless = true, .offline = offline});
+    engine::Services::Install(*engine, {.headless = true, .offline = offline, .adStandIn = true});
     Scene([&] { manager = GameObject::Create("Ads")->AddComponent<AdmobManager>(); });
   }
   static size_t Ads(const char* text) { return ServiceLog::Count("ads", text); }

@@ -244,6 +244,7 @@ TEST_F(LoadFlowTest, ASavedNameThatIsNotAPlainNameNeverReachesAFolder) {
 }
 
 TEST_F(LoadFlowTest, WhileTheInterstitialCoversTheScreenATapReachesNothingUnderIt) {
+  engine::Services::Install(*engine, {.headless = true, .offline = false, .adStandIn = true});
   WriteSlot("Slot1", {});
   OpenScene();
   Seconds(2);  // the interstitial loads
