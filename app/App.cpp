@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -51,12 +53,14 @@ int Main(int argc, char** argv) {
     return 2;
   }
   Options& o = *parsed;
-  if (o.showHelp) {
-    std::fputs(HelpText().c_str(), stdout);
-    return 0;
-  }
-  if (o.showVersion) {
-    std::printf("zorvanta %s\n", ZORVANTA_VERSION);
+  if (o.showHelp || o.showVersion) {
+    const std::string text = o.showHelp ? HelpText() : std::string("zorvanta ") + ZORVANTA_VERSION + "\n";
+    // A full disk or a closed pipe must not pass for a printed text.
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+      std::fprintf(stderr, "zorvanta: the %s cannot be written: %s\n", o.showHelp ? "help" : "version",
+                   std::strerror(errno));
+      return 1;
+    }
     return 0;
   }
 

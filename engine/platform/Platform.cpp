@@ -74,8 +74,8 @@ void ApplyFullscreen() {
   SdlRenderDevice* device = WindowDevice();
   if (!device) return;
   if (SDL_SetWindowFullscreen(device->Window(), s.fullscreenWanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    Log::Error(std::string("The window cannot change to ") + (s.fullscreenWanted ? "full screen" : "a window") +
-               ": " + SDL_GetError());
+    Log::Error(std::string("The window cannot change to ") + (s.fullscreenWanted ? "full screen" : "a window") + ": " +
+               SDL_GetError());
     s.fullscreenWanted = (SDL_GetWindowFlags(device->Window()) & SDL_WINDOW_FULLSCREEN) != 0;
   }
   s.fullscreenApplied = true;
@@ -95,17 +95,30 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
       if (SdlRenderDevice* device = WindowDevice()) FollowResize(*device);
       break;
-    case SDL_WINDOWEVENT_MINIMIZED: s.minimised = true; break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      s.minimised = true;
+      break;
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED: s.minimised = false; break;
-    case SDL_WINDOWEVENT_HIDDEN: s.hidden = true; break;
-    case SDL_WINDOWEVENT_SHOWN: s.hidden = false; break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      s.minimised = false;
+      break;
+    case SDL_WINDOWEVENT_HIDDEN:
+      s.hidden = true;
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+      s.hidden = false;
+      break;
 #ifndef __EMSCRIPTEN__
     // A page loses focus to its own address bar; only a hidden tab is away there.
-    case SDL_WINDOWEVENT_FOCUS_LOST: s.unfocused = true; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      s.unfocused = true;
+      break;
 #endif
-    case SDL_WINDOWEVENT_FOCUS_GAINED: s.unfocused = false; break;
-    default: break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      s.unfocused = false;
+      break;
+    default:
+      break;
   }
   FollowAway();
 }
@@ -147,7 +160,8 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      const Vector2 at{e.tfinger.x * static_cast<float>(Screen::width), e.tfinger.y * static_cast<float>(Screen::height)};
+      const Vector2 at{e.tfinger.x * static_cast<float>(Screen::width),
+                       e.tfinger.y * static_cast<float>(Screen::height)};
       const int id = e.type == SDL_FINGERDOWN ? s.fingers.Down(e.tfinger.fingerId) : s.fingers.Find(e.tfinger.fingerId);
       if (id < 0) break;
       const auto event = e.type == SDL_FINGERDOWN ? Input::FingerEvent::Down
@@ -189,8 +203,7 @@ std::string NoDisplayProblem(const std::string& detail) {
     return std::string(name) + (value && *value ? "=" + std::string(value) : " unset");
   };
   return "no display can be reached (" + variable("DISPLAY") + ", " + variable("WAYLAND_DISPLAY") +
-         (detail.empty() ? "" : "; " + detail) +
-         "): start it from a desktop session, or run it with --headless";
+         (detail.empty() ? "" : "; " + detail) + "): start it from a desktop session, or run it with --headless";
 }
 
 bool StartVideo(std::string& problem) {

@@ -61,4 +61,39 @@ TEST(CommandLine, HelpNamesTheMainMenuAsTheFirstScene) {
   EXPECT_NE(run.output.find("--assets DIR"), std::string::npos);
 }
 
+TEST(CommandLine, AHelpOrVersionThatCannotBeWrittenFails) {
+  for (const std::string option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    auto full = Shell("(" + Quote(ZORVANTA_BINARY) + " " + option + " >/dev/full)", FreshDir("full"));
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.output.find("cannot be written: No space left on device"), std::string::npos) << full.output;
+    EXPECT_EQ(Shell(Quote(ZORVANTA_BINARY) + " " + option + " >/dev/null", FreshDir("null")).status, 0);
+  }
+}
+
+TEST(CommandLine, TheReadmesExampleScriptPlaysAsTheReadmeSaysToStartIt) {
+  std::ifstream in(std::string(ZORVANTA_TEST_DIR) + "/../README.md");
+  const std::string readme(std::istreambuf_iterator<char>(in), {});
+  const size_t section = readme.find("## Playing a session from a script");
+  ASSERT_NE(section, std::string::npos);
+  const size_t line = readme.find("`zorvanta --headless --pref", section);
+  ASSERT_NE(line, std::string::npos);
+  const std::string command = readme.substr(line + 1, readme.find('`', line + 1) - line - 1);
+  const size_t open = readme.find("```\n", line) + 4, close = readme.find("```", open);
+  const std::string dir = FreshDir("readme");
+  std::ofstream(dir + "/house.script") << readme.substr(open, close - open);
+  ASSERT_NE(command.find("--script house.script"), std::string::npos) << command;
+  auto run = Shell("cd " + Quote(dir) + " && SDL_AUDIODRIVER=dummy " + Quote(ZORVANTA_BINARY) + command.substr(std::string("zorvanta").size()) +
+                       " --data-dir data --cache-dir cache --config-dir config",
+                   dir);
+  ASSERT_EQ(run.status, 0) << command << "\n" << run.output;
+  EXPECT_TRUE(std::filesystem::exists(dir + "/house.png"));
+  std::ifstream dumpFile(dir + "/house.json");
+  const auto dump = nlohmann::json::parse(dumpFile, nullptr, false);
+  ASSERT_TRUE(dump.is_object());
+  bool base = false;
+  for (auto& o : dump["objects"]) base = base || o["name"] == "Bungalow Base";
+  EXPECT_TRUE(base) << "the bungalow was picked";
+}
+
 }  // namespace

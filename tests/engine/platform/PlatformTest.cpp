@@ -75,9 +75,9 @@ TEST_F(PlatformTest, AWindowThatGoesAwayHoldsFramesAndSoundAndFreesTheScreenSave
   struct Case {
     Uint8 away, back;
   };
-  for (const Case c : {Case{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
-                       Case{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
-                       Case{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}}) {
+  for (const Case c :
+       {Case{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, Case{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+        Case{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}}) {
     SCOPED_TRACE(static_cast<int>(c.away));
     ASSERT_TRUE(Shown());
     ASSERT_FALSE(SDL_IsScreenSaverEnabled());
@@ -118,10 +118,10 @@ TEST_F(PlatformTest, KeysSwitchFullScreenAndTheChoiceIsKept) {
     Uint16 mod;
     bool fullscreen;
   };
-  for (const Step s : {Step{SDLK_F11, KMOD_NONE, true}, Step{SDLK_F11, KMOD_NONE, false},
-                       Step{SDLK_ESCAPE, KMOD_NONE, false}, Step{SDLK_RETURN, KMOD_LALT, true},
-                       Step{SDLK_RETURN, KMOD_NONE, true}, Step{SDLK_ESCAPE, KMOD_NONE, false},
-                       Step{SDLK_KP_ENTER, KMOD_RALT, true}, Step{SDLK_RETURN, KMOD_RALT, false}}) {
+  for (const Step s :
+       {Step{SDLK_F11, KMOD_NONE, true}, Step{SDLK_F11, KMOD_NONE, false}, Step{SDLK_ESCAPE, KMOD_NONE, false},
+        Step{SDLK_RETURN, KMOD_LALT, true}, Step{SDLK_RETURN, KMOD_NONE, true}, Step{SDLK_ESCAPE, KMOD_NONE, false},
+        Step{SDLK_KP_ENTER, KMOD_RALT, true}, Step{SDLK_RETURN, KMOD_RALT, false}}) {
     SCOPED_TRACE(SDL_GetKeyName(s.key));
     PushKey(s.key, s.mod);
     Frames(1);
