@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <charconv>
+#include <csignal>
 #include <chrono>
 #include <cerrno>
 #include <cstdio>
@@ -27,6 +28,33 @@
 
 namespace app {
 namespace {
+
+// Set by the stop signals; read once a frame by the main loop. Nothing else may
+// happen in a signal handler.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void NoteStopSignal(int signal) { stopSignal = signal; }
+
+/// SIGTERM (logging out, a shutdown, kill), SIGINT (Ctrl+C) and SIGHUP (the
+/// terminal closed) end the game the way closing its window does: the house is
+/// kept first. Installed after the devices, so these handlers are the ones that act.
+void StopOnSignals(engine::Engine& engine) {
+#ifndef __EMSCRIPTEN__
+  struct sigaction action{};
+  action.sa_handler = NoteStopSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+  engine.AddHook(engine::Engine::Phase::BeginFrame, [&engine] {
+    if (const int signal = stopSignal; signal != 0 && !engine.QuitRequested()) {
+      engine::Log::Info(std::string("Asked to stop (") + (signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGHUP") +
+                        "): the game ends at the end of this frame.");
+      engine.RequestQuit();
+    }
+  });
+#else
+  (void)engine;
+#endif
+}
 
 /// A --pref value: an integer, a number with a point, or text.
 void WritePreference(const std::string& key, const std::string& value) {
@@ -139,6 +167,7 @@ int Main(int argc, char** argv) {
   engine::Services::Install(engine, {.headless = o.headless, .offline = o.offline, .adStandIn = o.adStandIn});
   engine::TweenSystem::Install(engine);
   InstallScreenshotHook(engine);
+  StopOnSignals(engine);
 
   for (auto& [key, value] : o.prefs) WritePreference(key, value);
   engine::Prefs::Save();

@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/core/DeviceClock.h"
@@ -58,6 +59,26 @@ void Engine::RunHooks(Phase phase) {
     if (hooks_[i].first == phase) hooks_[i].second();
 }
 
+int Engine::AddLeavingListener(std::function<void(Leaving)> listener) {
+  leavingListeners_.emplace_back(++lastLeavingId_, std::move(listener));
+  return lastLeavingId_;
+}
+
+void Engine::RemoveLeavingListener(int id) {
+  std::erase_if(leavingListeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Engine::NoticeLeaving(Leaving why) {
+  if (why == Leaving::Quitting) quitNoticed_ = true;
+  // A listener may add or remove listeners; those taken away meanwhile are not told.
+  const auto listeners = leavingListeners_;
+  for (const auto& [id, listener] : listeners) {
+    const bool stillThere = std::any_of(leavingListeners_.begin(), leavingListeners_.end(),
+                                        [id](const auto& entry) { return entry.first == id; });
+    if (stillThere) listener(why);
+  }
+}
+
 void Engine::Step(float frameSeconds) {
   const float dt = options_.headless ? kHeadlessFrameTime : frameSeconds;
   ++Time::frameCount;
@@ -82,6 +103,11 @@ void Engine::Step(float frameSeconds) {
   routines_.ResumeEndOfFrame();
   world_.FlushDestroyed();
   Prefs::SaveWhenDue();
+  // Told before the scene can change, so the scene being left keeps its work.
+  if (quit_ && !quitNoticed_) {
+    quitNoticed_ = true;
+    NoticeLeaving(Leaving::Quitting);
+  }
   world_.ProcessSceneChange();
   RunHooks(Phase::EndFrame);
 }

@@ -58,8 +58,21 @@ class Engine {
   void AddHook(Phase phase, std::function<void()> hook);
   /// Steps one frame with the given frame time (headless: always 1/60 s).
   void Step(float frameSeconds = kHeadlessFrameTime);
+  /// Asks the loop to stop after this frame; the leaving listeners hear Quitting
+  /// at the end of the frame, once.
   void RequestQuit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }
+
+  /// Why the program may stop running or being seen: it goes to the background
+  /// (minimised, hidden, sent away by the device), or it is about to quit.
+  enum class Leaving { Background, Quitting };
+  /// Adds a listener told when the program is about to be left, in the order
+  /// added: it writes what must not be lost. The id removes it again.
+  int AddLeavingListener(std::function<void(Leaving)> listener);
+  void RemoveLeavingListener(int id);
+  /// Tells every leaving listener now (the platform layer on background or
+  /// minimise, a page that is hidden).
+  void NoticeLeaving(Leaving why);
 
  private:
   void RunHooks(Phase phase);
@@ -68,7 +81,10 @@ class Engine {
   World world_;
   RoutineScheduler routines_;
   std::vector<std::pair<Phase, std::function<void()>>> hooks_;
+  std::vector<std::pair<int, std::function<void(Leaving)>>> leavingListeners_;
+  int lastLeavingId_ = 0;
   bool quit_ = false;
+  bool quitNoticed_ = false;
 };
 
 }  // namespace engine

@@ -59,6 +59,8 @@ void FollowAway() {
   AudioSystem::SetPaused(away);
   RenderSystem::HoldFrames(away);
   if (away) {
+    // Away, the program may be ended without another word: the game keeps its work now.
+    if (s.engine) s.engine->NoticeLeaving(Engine::Leaving::Background);
     // A held game must not keep the screen awake.
     SDL_EnableScreenSaver();
     Log::Info(std::string("The window is ") + AwayReason(s) + ": the game waits, its sound paused.");
@@ -140,6 +142,16 @@ void HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:  // the window closed, or the program was told to end
       if (s.engine) s.engine->RequestQuit();
+      break;
+    // The device sends the program away, or ends it: there may be no next frame.
+    case SDL_APP_WILLENTERBACKGROUND:
+      if (s.engine) s.engine->NoticeLeaving(Engine::Leaving::Background);
+      break;
+    case SDL_APP_TERMINATING:
+      if (s.engine) {
+        s.engine->RequestQuit();
+        s.engine->NoticeLeaving(Engine::Leaving::Quitting);
+      }
       break;
     case SDL_WINDOWEVENT:
       HandleWindowEvent(e.window);

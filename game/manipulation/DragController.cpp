@@ -173,6 +173,8 @@ bool DragController::IsPointerOverUIObject() {
 
 void DragController::InitDrag() {
   isDragged = true;
+  // The finger takes the part at rest, so no motion goes on moving it under the finger.
+  if (draggedObj) feedback::Settle(draggedObj.Get());
   const engine::Vector3 p = draggedObj ? draggedObj->Position() : engine::Vector3{};
   worldPosition.z = p.z;
   offset = {worldPosition.x - p.x, worldPosition.y - p.y, 0};
@@ -190,8 +192,11 @@ void DragController::Drag() {
 }
 
 void DragController::Drop() {
+  // Only the end of a carry tests for a snap: a touch of the interface with nothing
+  // carried must not click, bounce or wobble the last part again.
+  const bool carried = isDragged;
   isDragged = false;
-  if (!IsBlank(draggedObjTag) && draggedObj) Snapping(draggedObj.Get(), draggedObjTag, currentbaseTag);
+  if (carried && !IsBlank(draggedObjTag) && draggedObj) Snapping(draggedObj.Get(), draggedObjTag, currentbaseTag);
 }
 
 void DragController::ChangeGardenObject(Draggable* selected) {
@@ -241,6 +246,8 @@ void DragController::HousePart(std::string_view fullHouse, std::string_view hous
     return;
   }
   if (!objectToDrag || !baseObj) return;
+  // Already on this anchor: nothing clicks, nothing moves.
+  if (objectToDrag->Parent() == baseObj && objectToDrag->localPosition == engine::Vector3{}) return;
   objectToDrag->SetParent(baseObj, true);
   objectToDrag->localPosition = {0, 0, 0};
   if (SoundManager::Instance) SoundManager::Instance->SnapSound(1.f);

@@ -7,19 +7,34 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/Tween.h"
+#include "game/manipulation/Draggable.h"
 
 namespace game::feedback {
 
 using engine::GameObject;
 using engine::Vector3;
 
+void Settle(GameObject* part) {
+  if (!part) return;
+  GameObject* coloured = Draggable::ColoredChild(part);
+  // An ending motion may start the next (a wobble hands on to the ease-off): a few rounds.
+  for (int round = 0; round < 4; ++round) {
+    int ended = engine::KillTweensOf(part, true);
+    if (coloured) ended += engine::KillTweensOf(coloured, true);
+    if (ended == 0) return;
+  }
+}
+
 void SnapBounce(GameObject* part) {
   if (!part) return;
+  // A bounce takes the size it starts from as the part's own: never a swung one.
+  Settle(part);
   engine::PunchScale(part, {0.14f, 0.14f, 0}, kBounceSeconds, 6, 0.5f);
 }
 
 void TurnAway(GameObject* part, const GameObject* anchor, float distance) {
   if (!part || !anchor) return;
+  Settle(part);
   const Vector3 from = part->Position(), at = anchor->Position();
   engine::Vector2 away{from.x - at.x, from.y - at.y};
   // Dropped dead on the anchor: it goes back up and aside, where parts come from.
@@ -37,6 +52,7 @@ void TurnAway(GameObject* part, const GameObject* anchor, float distance) {
                              angle + kWobbleDegrees * std::sin(t * 4 * std::numbers::pi_v<float>) * (1 - t);
                      },
                      1, kWobbleSeconds)
+      ->SetTarget(part)
       ->OnComplete([ref, angle, to] {
         if (!ref) return;
         ref->localAngle = angle;

@@ -10,6 +10,7 @@
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/Tween.h"
 #include "game/manipulation/Draggable.h"
+#include "game/manipulation/Feedback.h"
 #include "game/persistence/GODetails.h"
 #include "game/persistence/LoadBuilding.h"
 #include "game/persistence/SaveBuilding.h"
@@ -63,12 +64,16 @@ void BuildDraft::Reflect(engine::Reflector& r) { r.Field("building", building); 
 
 std::string BuildDraft::DraftPath() { return SaveBuilding::SlotPath(kDraftName); }
 
-void BuildDraft::Keep() {
-  if (!building) return;
+bool BuildDraft::Keep() {
+  if (!building) return true;
+  // The house at rest: the base's motion ends first, so the parts on its anchors read their resting place.
+  for (const char* tag : {SaveBuilding::_base, SaveBuilding::_roof, SaveBuilding::_wall})
+    for (GameObject* part : engine::World::Current().FindGameObjectsWithTag(tag)) feedback::Settle(part);
   std::vector<GODetails> records;
   for (const Folder& folder : kFolders)
     for (GameObject* part : engine::World::Current().FindGameObjectsWithTag(folder.tag)) {
       if (!part->IsDescendantOf(building.Get())) continue;
+      feedback::Settle(part);
       if (const auto* sprite = part->GetComponent<engine::SpriteRenderer>())
         records.emplace_back(part->name, part->Position(), sprite->color, sprite->sortingOrder, part->localScale);
     }
@@ -76,13 +81,35 @@ void BuildDraft::Keep() {
   if (records.empty()) {
     std::error_code error;
     if (std::filesystem::remove(path, error)) engine::Log::Info("The empty building leaves no draft.");
-    return;
+    return !error;
   }
   std::string failure;
-  if (!engine::FileAccess::ReplaceCrashSafe(path, ToJson(JsonableListWrapper<GODetails>(std::move(records))), &failure))
+  if (!engine::FileAccess::ReplaceCrashSafe(path, ToJson(JsonableListWrapper<GODetails>(std::move(records))), &failure)) {
     engine::Log::Info("The house could not be kept as a draft: " + failure);
-  else
-    engine::Log::Info("The house is kept as a draft for the next visit.");
+    return false;
+  }
+  engine::Log::Info("The house is kept as a draft for the next visit.");
+  return true;
+}
+
+uint64_t BuildDraft::Fingerprint() const {
+  if (!building) return 0;
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  const auto mix = [&hash](const void* data, size_t size) {
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+  };
+  for (const Folder& folder : kFolders)
+    for (GameObject* part : engine::World::Current().FindGameObjectsWithTag(folder.tag)) {
+      const auto* sprite = part->GetComponent<engine::SpriteRenderer>();
+      if (!sprite || !part->IsDescendantOf(building.Get())) continue;
+      const engine::Vector3 at = part->Position(), scale = part->localScale;
+      const float numbers[] = {at.x, at.y, at.z, scale.x, scale.y, scale.z,
+                               sprite->color.r, sprite->color.g, sprite->color.b, sprite->color.a};
+      mix(part->name.data(), part->name.size() + 1);
+      mix(numbers, sizeof numbers);
+      mix(&sprite->sortingOrder, sizeof sprite->sortingOrder);
+    }
+  return hash;
 }
 
 int BuildDraft::Restore() {

@@ -4,6 +4,7 @@
 // empty building removes the draft. The first play starts from an empty meadow.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Core.h"
@@ -22,8 +23,12 @@ class BuildDraft final : public engine::Component {
   const engine::GameObject* spritePart = nullptr;
 
   static std::string DraftPath();
-  /// Writes the draft of the building as it stands, or removes it when the building is empty.
-  void Keep();
+  /// Writes the draft of the building at rest, or removes it when the building is
+  /// empty; false when the file could not be written or removed.
+  bool Keep();
+  /// A number that changes whenever what the draft keeps changes: a part made,
+  /// erased, moved, resized, recoloured or layered anew.
+  uint64_t Fingerprint() const;
   /// Builds the draft's parts into the building; returns how many came back.
   int Restore();
 

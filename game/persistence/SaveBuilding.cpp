@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "game/manipulation/Feedback.h"
 #include "game/persistence/SlotPicture.h"
 #include "game/shell/SettingsController.h"
 
@@ -129,6 +130,10 @@ engine::Routine SaveBuilding::SaveAsync(std::string nameOfToggle) {
 }
 
 void SaveBuilding::SavedObjects() {
+  // What is saved is the house at rest: a bounce or wobble still playing ends first,
+  // the base's before the rest, so the parts on its anchors read their resting place.
+  for (const char* tag : {_base, _roof, _wall, _foundation, _bkground, _door, _window, _garden})
+    for (engine::GameObject* part : engine::World::Current().FindGameObjectsWithTag(tag)) feedback::Settle(part);
   Save(_base, false);
   Save(_roof, false);
   Save(_wall, false);

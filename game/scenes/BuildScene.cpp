@@ -35,6 +35,7 @@
 #include "game/persistence/BuildDraft.h"
 #include "game/scenes/BuildScenery.h"
 #include "game/scenes/BuildTutorial.h"
+#include "game/scenes/DraftKeeper.h"
 #include "game/scenes/GivesWay.h"
 #include "game/scenes/GrownUps.h"
 #include "game/scenes/MainMenuScene.h"
@@ -462,10 +463,13 @@ void BuildBuildScene() {
   auto* draft = controllers->AddComponent<BuildDraft>();
   draft->building = building;
   draft->spritePart = engine::Resources::FindTemplate("Templates/SpritePart");
+  // Nor does any other way out: quitting, going out of sight, or a game that is killed.
+  auto* keeper = controllers->AddComponent<DraftKeeper>();
+  keeper->draft = draft;
   if (GameObject* back = mainUI->FindChild("Back Button")) {
-    engine::Ref<BuildDraft> keeper(draft);
-    back->GetComponent<ui::Button>()->onClick.AddListener([keeper] {
-      if (keeper) keeper->Keep();
+    engine::Ref<DraftKeeper> keeperRef(keeper);
+    back->GetComponent<ui::Button>()->onClick.AddListener([keeperRef] {
+      if (keeperRef) keeperRef->KeepNow();
     });
   }
 

@@ -81,8 +81,13 @@ TEST_P(KillTable, EveryFileIsOldOrNewAndTheNextStartIsClean) {
       for (const auto& entry : fs::directory_iterator(dir + folder)) {
         const std::string name = entry.path().filename().string();
         // The slot's picture is ours too; one from before the kill is drawn again when it no longer fits.
-        EXPECT_TRUE(name == "Slot2.json" || name == "Slot2.png" || name == "prefs.json")
+        // The house being built is kept as a draft while the session goes on: whole, or not yet there.
+        EXPECT_TRUE(name == "Slot2.json" || name == "Slot2.png" || name == "prefs.json" || name == "Draft.json")
             << "left behind: " << folder << "/" << name;
+        if (name == "Draft.json") {
+          EXPECT_TRUE(nlohmann::json::parse(Read(entry.path().string()), nullptr, false).is_object())
+              << Read(entry.path().string());
+        }
       }
     fs::remove_all(dir);
   }

@@ -78,6 +78,62 @@ TEST_F(FeedbackTest, APartThatDoesNotFitWobblesAndEasesOffTheHouse) {
   }
 }
 
+TEST_F(FeedbackTest, TouchesOfTheInterfaceAfterASnapNeitherClickNorGrowThePart) {
+  GameObject* roof = MakePart("Bungalow_Roof_Metal", "Roof", {6, -3, -3});
+  DragPart(roof, roofBase->Position().XY() + Vector2{1, 0});
+  ASSERT_EQ(roof->Parent(), roofBase);
+  // Touches on the button in the screen's top-left corner, some while the bounce still plays.
+  for (int touch = 0; touch < 20; ++touch) {
+    Down({-8, 4});
+    Frames(touch % 3);
+    Up({-8, 4});
+  }
+  Seconds(game::feedback::kBounceSeconds + 0.1f);
+  EXPECT_EQ(Played("Snap"), 1);
+  EXPECT_EQ(roof->localScale, Vector3(1, 1, 1));
+  EXPECT_EQ(roof->Position(), roofBase->Position());
+}
+
+// A motion cut short by the next action, or by a save, leaves the part as it
+// would have come to rest: nothing of a bounce, wobble or fade is kept.
+TEST_F(FeedbackTest, AMotionCutShortLeavesThePartAtRest) {
+  struct Case {
+    const char* label;
+    const char* name;
+    const char* tag;
+    Vector2 offset;      // dropped this far from its anchor
+    bool againMidway;    // picked up and dropped the same way while it still moves
+  };
+  const Case cases[] = {
+      {"a snap, saved mid-bounce", "Bungalow_Roof_Metal", "Roof", {1, 0}, false},
+      {"a snap again mid-bounce", "Bungalow_Roof_Metal", "Roof", {1, 0}, true},
+      {"a wrong roof, saved mid-wobble", "Barn_Roof_Red", "Roof", {0.5f, 0}, false},
+      {"a wrong wall dropped again mid-wobble", "Cottage_Plain_1", "Wall", {0.5f, -0.5f}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    GameObject* anchor = std::string(c.tag) == "Roof" ? roofBase : wallBase;
+    GameObject* part = MakePart(c.name, c.tag, {6, -3, -2});
+    Frames(20);  // its pop-in is over
+    DragPart(part, anchor->Position().XY() + c.offset);
+    Frames(5);
+    if (c.againMidway) {
+      DragPart(part, anchor->Position().XY() + c.offset);
+      Frames(5);
+    }
+    game::feedback::Settle(part);
+    EXPECT_EQ(part->localScale, Vector3(1, 1, 1));
+    EXPECT_EQ(part->localAngle, 0);
+    const Vector3 rest = part->Position();
+    Seconds(2);
+    EXPECT_EQ(part->Position(), rest) << "nothing moves it on";
+    EXPECT_EQ(part->localScale, Vector3(1, 1, 1));
+    EXPECT_EQ(part->localAngle, 0);
+    GameObject::Destroy(part);
+    engine->Step();
+  }
+}
+
 TEST_F(FeedbackTest, AnErasedPartIsGoneAtOnceAndPuffsAway) {
   subscriber->isUndo = true;
   engine::Ref<GameObject> part = MakePart("Door_Red", "Door", {2, -2, -1});
