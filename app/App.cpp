@@ -29,32 +29,33 @@
 namespace app {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // Set by the stop signals; read once a frame by the main loop. Nothing else may
 // happen in a signal handler.
 volatile std::sig_atomic_t stopSignal = 0;
 
 extern "C" void NoteStopSignal(int signal) { stopSignal = signal; }
 
+/// A stop signal that came asks the game to end.
+void FollowStopSignal(engine::Engine& engine) {
+  const int signal = stopSignal;
+  if (signal == 0 || engine.QuitRequested()) return;
+  const char* name = signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGHUP";
+  engine::Log::Info(std::string("Asked to stop (") + name + "): the game ends at the end of this frame.");
+  engine.RequestQuit();
+}
+
 /// SIGTERM (logging out, a shutdown, kill), SIGINT (Ctrl+C) and SIGHUP (the
 /// terminal closed) end the game the way closing its window does: the house is
 /// kept first. Installed after the devices, so these handlers are the ones that act.
 void StopOnSignals(engine::Engine& engine) {
-#ifndef __EMSCRIPTEN__
   struct sigaction action{};
   action.sa_handler = NoteStopSignal;
   sigemptyset(&action.sa_mask);
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
-  engine.AddHook(engine::Engine::Phase::BeginFrame, [&engine] {
-    if (const int signal = stopSignal; signal != 0 && !engine.QuitRequested()) {
-      engine::Log::Info(std::string("Asked to stop (") + (signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGHUP") +
-                        "): the game ends at the end of this frame.");
-      engine.RequestQuit();
-    }
-  });
-#else
-  (void)engine;
-#endif
+  engine.AddHook(engine::Engine::Phase::BeginFrame, [&engine] { FollowStopSignal(engine); });
 }
+#endif
 
 /// A --pref value: an integer, a number with a point, or text.
 void WritePreference(const std::string& key, const std::string& value) {
@@ -167,7 +168,9 @@ int Main(int argc, char** argv) {
   engine::Services::Install(engine, {.headless = o.headless, .offline = o.offline, .adStandIn = o.adStandIn});
   engine::TweenSystem::Install(engine);
   InstallScreenshotHook(engine);
+#ifndef __EMSCRIPTEN__
   StopOnSignals(engine);
+#endif
 
   for (auto& [key, value] : o.prefs) WritePreference(key, value);
   engine::Prefs::Save();
@@ -193,6 +196,7 @@ int Main(int argc, char** argv) {
       // Minimised, hidden or behind another window: wait for the desktop, drawing nothing.
       if (engine::Platform::Away()) {
         engine::Platform::WaitForEvents(250);
+        FollowStopSignal(engine);
         last = Clock::now();
         continue;
       }
@@ -203,6 +207,8 @@ int Main(int argc, char** argv) {
       if (dt > 0.1f) dt = 0.1f;
       engine.Step(dt);
     }
+    // Ended while held (no frame ran since): the game still keeps its work.
+    if (engine.QuitRequested()) engine.NoticeLeaving(engine::Engine::Leaving::Quitting);
 #endif
   }
   if (!o.screenshot.empty()) {

@@ -69,7 +69,10 @@ void Engine::RemoveLeavingListener(int id) {
 }
 
 void Engine::NoticeLeaving(Leaving why) {
-  if (why == Leaving::Quitting) quitNoticed_ = true;
+  if (why == Leaving::Quitting) {
+    if (quitNoticed_) return;  // the game keeps its work once on the way out
+    quitNoticed_ = true;
+  }
   // A listener may add or remove listeners; those taken away meanwhile are not told.
   const auto listeners = leavingListeners_;
   for (const auto& [id, listener] : listeners) {
@@ -104,10 +107,7 @@ void Engine::Step(float frameSeconds) {
   world_.FlushDestroyed();
   Prefs::SaveWhenDue();
   // Told before the scene can change, so the scene being left keeps its work.
-  if (quit_ && !quitNoticed_) {
-    quitNoticed_ = true;
-    NoticeLeaving(Leaving::Quitting);
-  }
+  if (quit_) NoticeLeaving(Leaving::Quitting);
   world_.ProcessSceneChange();
   RunHooks(Phase::EndFrame);
 }

@@ -71,7 +71,7 @@ class Engine {
   int AddLeavingListener(std::function<void(Leaving)> listener);
   void RemoveLeavingListener(int id);
   /// Tells every leaving listener now (the platform layer on background or
-  /// minimise, a page that is hidden).
+  /// minimise, a page that is hidden). Quitting is told once; again it does nothing.
   void NoticeLeaving(Leaving why);
 
  private:
