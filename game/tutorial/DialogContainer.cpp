@@ -518,7 +518,12 @@ engine::Routine DialogContainer::Sample() {
   if (cutOut) cutOut->SetActive(true);
 }
 
-bool DialogContainer::Shown() const { return !tutorialCanvas || tutorialCanvas->Owner()->ActiveInHierarchy(); }
+bool DialogContainer::Shown() const {
+  // After the first play the dialogue is unseen from its first line on, which it
+  // reaches before Start hides the canvas: it must not speak or duck the music then.
+  if (engine::Prefs::HasKey(kTutorialKey)) return false;
+  return !tutorialCanvas || tutorialCanvas->Owner()->ActiveInHierarchy();
+}
 
 void DialogContainer::BeginAction() {
   // Once the first play is over the dialogue runs unseen: it asks for nothing then.

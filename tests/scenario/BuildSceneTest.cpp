@@ -171,6 +171,36 @@ TEST(BuildScene, ColourModeShowsThePaletteAndAPickMovesTheMarkerAndEndsErasing) 
   EXPECT_TRUE(colourSound);
 }
 
+// A returning player's build screen: Tobrik's dialogue runs unseen and says nothing,
+// and the mixer holds the stored levels from the first frame on, undimmed.
+TEST(BuildScene, AReturningPlayerHearsNoTobrikAndTheStoredLevelsFromTheFirstFrame) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> prefs;
+    float master, music, sfx;
+  };
+  const Case cases[] = {
+      {"stored levels", {"--pref", "musicVolume=-12.5", "--pref", "SFXVolume=-6.5"}, 0, -12.5f, -6.5f},
+      {"full levels", {}, 0, 0, 0},
+      {"muted", {"--pref", "mute=1", "--pref", "musicVolume=-3.5"}, -80, -3.5f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<std::string> args = kTutorialDone;
+    args.insert(args.end(), c.prefs.begin(), c.prefs.end());
+    auto run = Play("frames 1\ndump first.json\nframes 4\ndump fifth.json\n", args);
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* name : {"first.json", "fifth.json"}) {
+      SCOPED_TRACE(name);
+      const json dump = run.Dump(name);
+      for (auto& a : dump["audio"]) EXPECT_FALSE(a["clip"].get<std::string>().starts_with("Voice/")) << a;
+      EXPECT_FLOAT_EQ(dump["mixer"]["Master Volume"].get<float>(), c.master);
+      EXPECT_FLOAT_EQ(dump["mixer"]["Music Volume"].get<float>(), c.music);
+      EXPECT_FLOAT_EQ(dump["mixer"]["SFX Volume"].get<float>(), c.sfx);
+    }
+  }
+}
+
 TEST(BuildScene, AModeChangePlaysTheButtonSoundTwiceAndEffectsDuckTheMusic) {
   auto run = Play(
       "frames 3\n"
