@@ -496,9 +496,22 @@ void BuildBuildScene() {
     if (settingsRef) settingsRef->SetActive(true);
   });
   // Tobrik leads a first play; once the tutorial is done his overlay stays hidden.
-  AddTutorial(canvas);
+  TutorialControls tutorialControls;
+  tutorialControls.mainUI = mainUI;
+  tutorialControls.categories = categories;
+  tutorialControls.well = scroll;
+  tutorialControls.rail = rail;
+  tutorialControls.buildPanel = panel;
+  tutorialControls.backButton = mainUI->FindChild("Back Button");
+  tutorialControls.hideToggle = subscriber->UIToggle->Owner();
+  tutorialControls.zoom = zoom;
+  tutorialControls.settingsButton = settingsButton->Owner();
+  tutorialControls.hub = hub;
+  tutorialControls.subscriber = subscriber;
+  DialogContainer* tutorial = AddTutorial(canvas, tutorialControls);
   // Last among the canvas's children, so the save panel draws over everything.
   GameObject* savePanel = BuildSavePanel(canvas, subscriber->saveButton.Get());
+  HandTutorialTheSavePanel(tutorial, savePanel);
 
   // The screen adaptation names the picture well and the dialogue box (the save panel's
   // message card). The tablet test that picked this arrangement is its own, so on a

@@ -1,7 +1,6 @@
 #include "game/scenes/BuildTutorial.h"
 
 #include <array>
-#include <functional>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Core.h"
@@ -13,7 +12,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/build/Catalogue.h"
+#include "game/build/EventManager.h"
 #include "game/build/Subscriber.h"
+#include "game/persistence/SaveBuilding.h"
 #include "game/scenes/ScreenLayout.h"
 #include "game/scenes/UiKit.h"
 #include "game/tutorial/ChoiceButton.h"
@@ -33,18 +34,13 @@ using namespace uikit;
 constexpr const char* kChoiceTemplate = "Tutorial/ChoiceButton";
 constexpr engine::Color kBubbleEdge{1.f, 0.84f, 0.31f, 1.f};
 
-// The toggles each step row switches on, by name; rows 0-8 as the dialogue uses them.
-constexpr std::array<std::array<const char*, 2>, 9> kRowToggles = {{
-    {"Build Toggle", nullptr},  // the build panel opens on the house bases by itself
-    {"Roof Toggle", nullptr},
-    {"Wall Toggle", nullptr},
-    {"Foundation Toggle", nullptr},
-    {"Door Toggle", nullptr},
-    {"Window Toggle", nullptr},
-    {"Garden Toggle", nullptr},
-    {"Background Toggle", nullptr},
-    {"Colour Toggle", nullptr},
-}};
+// The toggles each step row switches on; rows 0-8 as the dialogue uses them (the
+// build panel opens on the house bases by itself).
+constexpr std::array<engine::Ref<ui::Toggle> EventManager::*, 9> kRowToggles = {
+    &EventManager::buildToggle,        &EventManager::roofCategory,   &EventManager::wallCategory,
+    &EventManager::foundationCategory, &EventManager::doorCategory,   &EventManager::windowCategory,
+    &EventManager::gardenCategory,     &EventManager::backgroundCategory, &EventManager::colorToggle,
+};
 
 GameObject* FindNamed(GameObject* root, std::string_view name) {
   if (!root) return nullptr;
@@ -94,12 +90,10 @@ GameObject* Blocker(GameObject* over) {
 
 }  // namespace
 
-DialogContainer* AddTutorial(GameObject* canvas, const std::string& dialogueName) {
-  engine::World& world = engine::World::Current();
-  GameObject* mainUI = canvas->FindChild("Main UI");
-  GameObject* categories = world.FindWithTag("Categories");
-  GameObject* scroll = world.FindWithTag("MainScroll");
-  auto* subscriber = world.FindObjectOfType<Subscriber>();
+DialogContainer* AddTutorial(GameObject* canvas, const TutorialControls& controls, const std::string& dialogueName) {
+  GameObject* mainUI = controls.mainUI;
+  GameObject* scroll = controls.well;
+  Subscriber* subscriber = controls.subscriber;
 
   // The tutorial's own canvas group hides all of it at once; the holder of the
   // controller sits outside, so the dialogue goes on while the overlay is off.
@@ -226,7 +220,6 @@ DialogContainer* AddTutorial(GameObject* canvas, const std::string& dialogueName
   container->typeOnce = typeOnce;
   container->face = tobrik;
   container->pointer = pointer;
-  container->bubble = RectOf(bubble);
   auto* voice = holder->AddComponent<engine::AudioSource>();
   voice->playOnAwake = false;
   voice->outputGroup = engine::AudioGroup::SFX;
@@ -236,19 +229,14 @@ DialogContainer* AddTutorial(GameObject* canvas, const std::string& dialogueName
   container->vibrato = 6;
   container->elasticity = 0.6f;
 
-  const std::function<engine::Ref<ui::Toggle>(const char*)> toggle = [&](const char* name) {
-    GameObject* found = FindNamed(categories, name);
-    if (!found) found = FindNamed(mainUI, name);
-    ui::Toggle* t = found ? found->GetComponent<ui::Toggle>() : nullptr;
-    if (!t) engine::Log::Info(std::string("The tutorial finds no toggle \"") + name + "\".");
-    return engine::Ref<ui::Toggle>(t);
-  };
   for (size_t i = 0; i < kRowToggles.size(); ++i) {
     DialogInfo info;
-    info._name = kRowToggles[i][0];
-    for (const char* name : kRowToggles[i])
-      if (name)
-        if (auto t = toggle(name)) info._activeToggle.push_back(t);
+    if (engine::Ref<ui::Toggle> t = controls.hub ? controls.hub->*kRowToggles[i] : engine::Ref<ui::Toggle>{}) {
+      info._name = t->Owner()->name;
+      info._activeToggle.push_back(t);
+    } else {
+      engine::Log::Info("The tutorial has no toggle for its step row " + std::to_string(i) + ".");
+    }
     container->_tutorialID.push_back(std::move(info));
   }
   // Row 0 places the base and the door, row 1 the roof, walls and foundation.
@@ -262,12 +250,56 @@ DialogContainer* AddTutorial(GameObject* canvas, const std::string& dialogueName
   }
 
   // While the tutorial runs, the rail, the category toggles and the corner buttons wait.
-  for (GameObject* over : {FindNamed(mainUI, "Rail"), categories, FindNamed(canvas, "Hide Toggle"),
-                           FindNamed(mainUI, "Back Button")})
+  for (GameObject* over : {controls.rail, controls.categories, controls.hideToggle, controls.backButton})
     if (GameObject* blocker = Blocker(over)) container->tutorialBlockers.push_back(blocker);
+
+  // What the coach works with, and what the bubble and the parts Tobrik holds up keep clear of.
+  TutorialCoach& coach = container->coach;
+  if (controls.hub) {
+    coach.controls.buildToggle = controls.hub->buildToggle;
+    coach.controls.colourToggle = controls.hub->colorToggle;
+  }
+  coach.controls.subscriber = subscriber;
+  if (subscriber) {
+    if (subscriber->color) coach.controls.palette = subscriber->color->Owner();
+    if (subscriber->saveButton) coach.controls.named.emplace_back("Save Button", subscriber->saveButton->Owner());
+  }
+  container->placer.bubble = RectOf(bubble);
+  for (GameObject* control : {controls.rail, controls.buildPanel, controls.backButton, controls.hideToggle,
+                              controls.zoom, controls.settingsButton})
+    container->placer.keepClear.emplace_back(control);
 
   holder->SetActive(true);
   return container;
+}
+
+DialogContainer* AddTutorial(GameObject* canvas, const std::string& dialogueName) {
+  engine::World& world = engine::World::Current();
+  TutorialControls controls;
+  controls.mainUI = canvas->FindChild("Main UI");
+  controls.categories = world.FindWithTag("Categories");
+  controls.well = world.FindWithTag("MainScroll");
+  controls.rail = FindNamed(controls.mainUI, "Rail");
+  controls.buildPanel = FindNamed(controls.mainUI, "Build Panel");
+  controls.backButton = FindNamed(controls.mainUI, "Back Button");
+  controls.hideToggle = FindNamed(canvas, "Hide Toggle");
+  controls.zoom = FindNamed(controls.mainUI, "Zoom");
+  controls.settingsButton = FindNamed(controls.mainUI, "Settings Button");
+  controls.hub = world.FindObjectOfType<EventManager>();
+  controls.subscriber = world.FindObjectOfType<Subscriber>();
+  DialogContainer* tutorial = AddTutorial(canvas, controls, dialogueName);
+  if (GameObject* savePanel = canvas->FindChild("Save Panel")) HandTutorialTheSavePanel(tutorial, savePanel);
+  return tutorial;
+}
+
+void HandTutorialTheSavePanel(DialogContainer* tutorial, GameObject* savePanel) {
+  if (!tutorial || !savePanel) return;
+  TutorialCoach::Controls& controls = tutorial->coach.controls;
+  controls.saver = engine::World::Current().FindObjectOfType<SaveBuilding>();
+  controls.named.emplace_back("Save Panel", savePanel);
+  GameObject* card = savePanel->FindChild("Card");
+  controls.saveConfirm = card ? card->FindChild("Save Confirm") : nullptr;
+  if (!controls.saver || !controls.saveConfirm) engine::Log::Info("The tutorial finds no save panel to lead the child through.");
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 // The first-play tutorial over the build scene: Tobrik in a speech bubble with
 // answer buttons, the veil with a window onto the picture panel, blockers over
 // the controls the child should leave alone for now, and the DialogContainer
-// that plays the first-house dialogue.
+// that plays the first-house dialogue, its coach and its bubble placer handed the
+// build scene's controls.
 #pragma once
 
 #include <string>
@@ -13,11 +14,33 @@ class GameObject;
 namespace game {
 
 class DialogContainer;
+class EventManager;
+class Subscriber;
 
-/// Builds the tutorial under the build scene's `canvas`, just above its "Main UI",
-/// from the objects the build scene names and tags ("Build Toggle", the toggles
-/// under "Categories", "MainScroll", "Grid", "GameScene") and its Subscriber.
-/// `dialogueName` names a file in assets/Dialogue.
+/// The build scene's controls the tutorial works with, as the scene makes them.
+struct TutorialControls {
+  engine::GameObject* mainUI = nullptr;      // the tutorial lies just above it
+  engine::GameObject* categories = nullptr;  // the category toggles' block
+  engine::GameObject* well = nullptr;        // the picture well the veil's window frames
+  engine::GameObject* rail = nullptr;
+  engine::GameObject* buildPanel = nullptr;
+  engine::GameObject* backButton = nullptr;
+  engine::GameObject* hideToggle = nullptr;
+  engine::GameObject* zoom = nullptr;
+  engine::GameObject* settingsButton = nullptr;
+  EventManager* hub = nullptr;         // the mode and category toggles the steps open
+  Subscriber* subscriber = nullptr;    // the save button, the palette and the chosen colour
+};
+
+/// Builds the tutorial under the build scene's `canvas`, just above its main
+/// interface, working with `controls`. `dialogueName` names a file in assets/Dialogue.
+DialogContainer* AddTutorial(engine::GameObject* canvas, const TutorialControls& controls,
+                             const std::string& dialogueName = "FirstHouse");
+/// The same over a build scene made elsewhere: its controls are found under `canvas`
+/// once, by the names the build scene gives them, and so is its save panel.
 DialogContainer* AddTutorial(engine::GameObject* canvas, const std::string& dialogueName = "FirstHouse");
+/// Hands the tutorial's coach the save panel, which is built after the tutorial
+/// (it draws over it).
+void HandTutorialTheSavePanel(DialogContainer* tutorial, engine::GameObject* savePanel);
 
 }  // namespace game

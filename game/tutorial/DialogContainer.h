@@ -1,8 +1,9 @@
-// The first-play tutorial: plays the dialogue, shows who speaks and what they
-// say, offers the answers, and at each node carries out the step that the
-// dialogue's variables ask for (opening panels, masking the screen, placing the
-// parts of the first house). At the end it records the "tutorial" key and goes
-// back to the main menu.
+// The first-play tutorial's step runner: plays the dialogue, shows who speaks and
+// what they say, offers the answers, and at each node carries out the step that
+// the dialogue's variables ask for (opening panels, masking the screen, placing the
+// parts of the first house). What the child is asked to do is the coach's
+// (TutorialCoach), where the bubble goes the placer's (BubblePlacer). At the end it
+// records the "tutorial" key and goes back to the main menu.
 #pragma once
 
 #include <memory>
@@ -15,8 +16,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/tutorial/BubblePlacer.h"
 #include "game/tutorial/DialogInfo.h"
 #include "game/tutorial/DialogueController.h"
+#include "game/tutorial/TutorialCoach.h"
 #include "game/tutorial/TutorialPointer.h"
 
 namespace game {
@@ -63,8 +66,10 @@ class DialogContainer final : public engine::Component {
   /// Optional: the hand that shows what to do, and Tobrik's living face.
   engine::Ref<TutorialPointer> pointer;
   engine::Ref<TobrikFace> face;
-  /// Optional: the speech bubble, moved each frame so it never covers what the hand points at.
-  engine::Ref<engine::RectTransform> bubble;
+  /// Recognises what the child did; handed its controls as the scene is built.
+  TutorialCoach coach;
+  /// Moves the speech bubble each frame so it never covers what the hand points at.
+  BubblePlacer placer;
 
   static inline engine::Ref<DialogContainer> Instance;
 
@@ -89,17 +94,6 @@ class DialogContainer final : public engine::Component {
   engine::Routine BackToMain();
   engine::Routine Sample();
 
-  /// What the child is asked to do now, on screen: where the hand goes (pixels).
-  struct Target {
-    bool shown = false;
-    TutorialPointer::Gesture gesture = TutorialPointer::Gesture::Tap;
-    engine::Rect from, to;       // `to` only for a drag
-    engine::Vector2 tip, tipTo;  // where the fingertip goes
-  };
-  Target CurrentTarget() const;
-  /// Whether the child has done what the current line asks.
-  bool ActionDone() const;
-
  private:
   void OnSpeech(const DialogueSpeaker* speaker, const std::string& text);
   void OnChoice(const DialogueSpeaker* speaker, const std::string& text, const std::vector<DialogueChoice>& choices);
@@ -115,17 +109,11 @@ class DialogContainer final : public engine::Component {
   bool Shown() const;
   void BeginAction();
   void EndAction();
-  void PlaceBubble(const Target& target);
   static void PlaceOnHouse(const char* partTag, engine::Vector2 spot);
-  static void PlaceInView(engine::GameObject* part, const engine::GameObject* anchor);
 
   const DialogueNode* node_ = nullptr;
   float holdLeft_ = 0;    // a spoken line waits this long before the dialogue goes on
   float lastSpoken_ = 0;  // seconds the last line takes to say
-  std::string chosenSlot_;
-  bool acting_ = false;                                  // the current line waits for the child to do something
-  std::vector<engine::Ref<engine::GameObject>> before_;  // parts of the action's tag when it began
-  engine::Color startColour_;
   std::vector<engine::Ref<engine::GameObject>> lifted_;  // blockers put aside for the target
 };
 

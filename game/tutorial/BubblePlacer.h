@@ -1,0 +1,34 @@
+// Where Tobrik's things go on screen: his speech bubble, moved each frame so it never
+// covers what his hand points at nor (where it can help it) the controls, and a part
+// he holds up for the child, wholly in view and clear of the controls and the house.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "game/tutorial/TutorialCoach.h"
+
+namespace game {
+
+class BubblePlacer {
+ public:
+  /// Kept this far from the screen's edges, in pixels.
+  static constexpr float kScreenMargin = 12;
+
+  /// The speech bubble (optional); its parent's rect is the area it moves in.
+  engine::Ref<engine::RectTransform> bubble;
+  /// The controls the bubble and the held-up parts keep clear of, handed over as the
+  /// scene is built; only those shown count.
+  std::vector<engine::Ref<engine::GameObject>> keepClear;
+
+  /// Moves and, if need be, shrinks the bubble to the best place for `target`.
+  void PlaceBubble(const TutorialCoach::Target& target) const;
+  /// Puts `part` where the child sees it whole, near `anchor` (the place it goes onto).
+  void PlaceInView(engine::GameObject* part, const engine::GameObject* anchor) const;
+
+ private:
+  std::vector<engine::Rect> ShownControls() const;
+};
+
+}  // namespace game
