@@ -4,6 +4,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "game/build/Landing.h"
 #include "game/build/Subscriber.h"
 
 namespace game {
@@ -71,6 +72,7 @@ GameObject* Instantiator::CreateObjectFromSelection(Subscriber* subscriber, cons
     part->SetParent(parent, true);
     part->name = newName->name;
     part->tag = tag;
+    if (isProp) LandInFreeSpace(part, parent);
     return part;
   }
   if (!category.spriteObject) {
@@ -96,7 +98,17 @@ GameObject* Instantiator::CreateObjectFromSelection(Subscriber* subscriber, cons
     points.assign(shapes[i].begin(), shapes[i].end());
     collider->SetPath(static_cast<int>(i), points);
   }
+  if (isProp) LandInFreeSpace(part, parent);
   return part;
+}
+
+void Instantiator::LandInFreeSpace(GameObject* part, GameObject* area) const {
+  // Pieces of one kind share a spawn point: the second door would hide the first.
+  const engine::Vector2 move =
+      Landing::FreeOffset(Landing::WorldBox(*part), Landing::PlacedBoxes(*area, part), arrivalArea, keepClear);
+  if (move.x == 0 && move.y == 0) return;
+  const engine::Vector3 at = part->Position();
+  part->SetPosition({at.x + move.x, at.y + move.y, at.z});
 }
 
 }  // namespace game

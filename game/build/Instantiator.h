@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Core.h"
+#include "engine/ui/Rect.h"
 #include "game/build/Catalogue.h"
 
 namespace game {
@@ -15,6 +17,11 @@ class Instantiator final : public engine::Component {
   ZV_COMPONENT(Instantiator)
  public:
   static inline engine::Ref<Instantiator> Instance;
+  /// The world area where new parts arrive whole in view, and boxes in it they keep clear of
+  /// (the corner controls); a door, window or garden piece that would lie over a placed part
+  /// lands at the nearest free spot in there. Empty: near its spawn point.
+  engine::Rect arrivalArea;
+  std::vector<engine::Rect> keepClear;
 
   void Awake() override { Instance = this; }
 
@@ -32,6 +39,9 @@ class Instantiator final : public engine::Component {
 
   /// True when the colour is white to within float noise.
   static bool IsWhite(engine::Color c);
+
+ private:
+  void LandInFreeSpace(engine::GameObject* part, engine::GameObject* area) const;
 };
 
 }  // namespace game

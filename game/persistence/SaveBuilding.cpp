@@ -17,7 +17,7 @@ ZV_REGISTER_COMPONENT(game::SaveBuilding)
 namespace game {
 namespace {
 
-void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
+void ShowSaving(const engine::Ref<engine::GameObject>& o, bool shown) {
   if (o) o->SetActive(shown);
 }
 
@@ -72,7 +72,7 @@ void SaveBuilding::StartSave() {
 
 void SaveBuilding::FileOverwrite() {
   isOverwrite = true;
-  SetShown(info, false);
+  ShowSaving(info, false);
   if (saving_) return;
   if (engine::ui::Toggle* slot = GetSelectedToggle()) StartRoutine(SaveAsync(slot->Owner()->name));
 }
@@ -108,7 +108,7 @@ engine::Routine SaveBuilding::SaveAsync(std::string nameOfToggle) {
   }
   co_await engine::WaitForEndOfFrame{};
 
-  SetShown(savingPanel, true);
+  ShowSaving(savingPanel, true);
   SavedObjects();
   co_await engine::WaitForSeconds{kSavingSeconds};
 
@@ -118,12 +118,12 @@ engine::Routine SaveBuilding::SaveAsync(std::string nameOfToggle) {
   if (written) {
     // The slot's face shows the house; a picture that cannot be written is drawn again when shown.
     SlotPicture::Write(nameOfToggle, _objectID, document);
-    SetShown(info, false);
-    SetShown(savingPanel, false);
-    SetShown(savePanel, false);
+    ShowSaving(info, false);
+    ShowSaving(savingPanel, false);
+    ShowSaving(savePanel, false);
   } else {
     // The old file is untouched; the save panel stays open so the child can try again.
-    SetShown(savingPanel, false);
+    ShowSaving(savingPanel, false);
     ShowInfo(kFailed);
   }
   saving_ = false;
@@ -193,7 +193,7 @@ SaveBuilding::SlotState SaveBuilding::ReadSlotState(std::string_view slotName) {
 }
 
 void SaveBuilding::ShowInfo(const Message& message) {
-  SetShown(info, true);
+  ShowSaving(info, true);
   // Only the controls that do something are shown: the tick only answers a question.
   if (buttonOverwrite) {
     buttonOverwrite->interactable = message.asks;

@@ -289,7 +289,9 @@ void BuildBuildScene() {
   GameObject* controllers = GameObject::Create("Build Controller");
   controllers->AddComponent<ButtonHandler>();
   auto* hub = controllers->AddComponent<EventManager>();
-  controllers->AddComponent<Instantiator>();
+  auto* spawner = controllers->AddComponent<Instantiator>();
+  spawner->arrivalArea = a.areaWorld;
+  spawner->keepClear = {a.lowCorner, a.highCorner};
   controllers->AddComponent<SortingList>();
   auto* drag = controllers->AddComponent<DragController>();
   auto* subscriber = controllers->AddComponent<Subscriber>();

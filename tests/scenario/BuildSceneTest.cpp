@@ -114,7 +114,7 @@ TEST(BuildScene, WallsReplaceAndRemoveDoorsAddAndTheBaseCatalogueIsComplete) {
                   "click \"Door Toggle\"\nframes 2\n"
                   "click \"Grid/Door_Rectangle_Plain_1\"\nframes 2\n"
                   "click \"Grid/Door_Rectangle_Plain_1\"\nframes 2\n"
-                  "click \"Grid/Door_Rectangle_Plain_1\"\nframes 2\n"
+                  "click \"Grid/Door_Rectangle_Plain_1\"\nwait 0.4\n"
                   "dump doors.json\n",
                   kTutorialDone);
   ASSERT_EQ(run.status, 0) << run.output;
@@ -133,10 +133,22 @@ TEST(BuildScene, WallsReplaceAndRemoveDoorsAddAndTheBaseCatalogueIsComplete) {
   auto doors = run.Dump("doors.json");
   EXPECT_EQ(CountParts(doors, "Door"), 3u);
   EXPECT_EQ(ObjectsEndingWith(doors, "Door_Rectangle_Plain_1_picker").size(), 0u);
+  // The first door stands at the doors' spawn point; the next ones land beside it, each
+  // covering at most a fifth of any door already there.
+  std::vector<scenario::Box> placed;
   for (auto& o : doors["objects"]) {
-    if (o["tag"] == "Door") {
+    if (o["tag"] != "Door") continue;
+    if (placed.empty()) {
       EXPECT_EQ(o["position"], json::array({5.5, -1.6f, -5.0}));
     }
+    const json& r = o["sprite"]["screenRect"];
+    const scenario::Box box{r["x"], r["y"], r["width"], r["height"]};
+    for (const auto& p : placed) {
+      const float w = std::max(0.f, std::min(box.Right(), p.Right()) - std::max(box.x, p.x));
+      const float h = std::max(0.f, std::min(box.Bottom(), p.Bottom()) - std::max(box.y, p.y));
+      EXPECT_LE(w * h, 0.2f * p.w * p.h + 1) << "a new door covers one already there";
+    }
+    placed.push_back(box);
   }
 }
 

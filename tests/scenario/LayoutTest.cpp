@@ -256,6 +256,19 @@ TEST_P(EveryScreen, FitsSmallHands) {
     EXPECT_GE(seen.y, -1.f);
     EXPECT_LE(seen.Bottom(), v.Height() + 1);
     EXPECT_FALSE(seen.Overlaps(BoxOf((*zoom)["ui"]["screenRect"]))) << "under the zoom";
+    // A door, window or garden piece lands in free space: over at most a fifth of any part there.
+    const std::string kind = pick[0];
+    if (kind != "Door" && kind != "Window" && kind != "Garden") continue;
+    for (auto& o : dump["objects"]) {
+      const std::string path = o["path"];
+      if (!path.starts_with("Building/") || path.find('/', 9) != std::string::npos || path == "Building/" + std::string(pick[1]))
+        continue;
+      if (o["tag"] == "Background" || !o.contains("sprite") || o["sprite"]["screenRect"].is_null()) continue;
+      const Box other = BoxOf(o["sprite"]["screenRect"]);
+      const float w = std::max(0.f, std::min(seen.Right(), other.Right()) - std::max(seen.x, other.x));
+      const float h = std::max(0.f, std::min(seen.Bottom(), other.Bottom()) - std::max(seen.y, other.y));
+      EXPECT_LE(w * h, 0.2f * other.w * other.h + 1) << pick[1] << " lands over " << path;
+    }
   }
 
   // Erasing: the big eraser says so, over none of the controls.

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/build/Instantiator.h"
+#include "game/build/Landing.h"
 #include "game/build/SortingList.h"
 #include "game/build/Subscriber.h"
 #include "game/scenes/Scenes.h"
@@ -197,10 +198,16 @@ TEST_P(EachHandlerTest, SinglePartsAreReplacedOrRemovedOtherPartsAddUp) {
     ASSERT_EQ(parts.size(), 2u);
     EXPECT_TRUE(first);
     ExpectAt(parts[1], SpawnPoint(c));
+    // The spawn point is taken now: the third lands beside the second, not over it.
     Press(GetParam(), 1);
+    Frames(60);
     ASSERT_EQ(Parts(c.tag).size(), 3u);
-    EXPECT_EQ(Parts(c.tag)[2]->name, NameOf(GetParam(), 1));
-    ExpectAt(Parts(c.tag)[2], SpawnPoint(c));
+    GameObject* third = Parts(c.tag)[2];
+    EXPECT_EQ(third->name, NameOf(GetParam(), 1));
+    EXPECT_EQ(third->Position().z, SpawnPoint(c).z);
+    const engine::Rect thirdBox = game::Landing::WorldBox(*third), secondBox = game::Landing::WorldBox(*parts[1]);
+    const auto area = [](const engine::Rect& r) { return r.width * r.height; };
+    EXPECT_LE(area(thirdBox.Intersect(secondBox)), game::Landing::kMostCovered * area(secondBox) + 1e-4f);
     EXPECT_TRUE(Markers().empty());
     return;
   }
