@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
