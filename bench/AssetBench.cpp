@@ -3,12 +3,14 @@
 // real program from outside, beside a bare SDL program doing the least a game
 // can (open its screen, draw one frame), so the ratio is what counts.
 #include <benchmark/benchmark.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,13 +18,18 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Core.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/Services.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Toggle.h"
 #include "game/build/Catalogue.h"
+#include "game/build/EventManager.h"
+#include "game/build/Garden.h"
+#include "game/build/Window.h"
 #include "game/build/Subscriber.h"
 #include "game/persistence/BuildDraft.h"
 #include "game/persistence/GODetails.h"
@@ -68,10 +75,21 @@ Run RunProgram(std::vector<std::string> args) {
 /// The house a run left on the build screen, which the next run would bring back.
 fs::path DraftFile() { return kRoot / "program" / "data" / (std::string(game::BuildDraft::kDraftName) + ".json"); }
 
+/// Whether the game's content is where the bench was built to find it; a row
+/// without it would measure a scene with no pictures, so it stops and says why.
+bool ContentFound(benchmark::State& state) {
+  static const bool found = fs::is_directory(fs::path(ZORVANTA_ASSET_DIR) / "Walls");
+  if (!found)
+    state.SkipWithError("the game's content folder " ZORVANTA_ASSET_DIR
+                        " is missing (the bench reads it from the source tree it was built from)");
+  return found;
+}
+
 std::vector<std::string> GameArgs(const std::string& scene, int frames) {
   const std::string dir = (kRoot / "program").string();
   // Every frame is drawn, as on a device.
-  return {ZORVANTA_BINARY, "--headless", "--draw-every-frame", "--scene", scene, "--frames", std::to_string(frames),
+  return {ZORVANTA_BINARY, "--headless", "--draw-every-frame", "--assets", ZORVANTA_ASSET_DIR,
+          "--scene", scene, "--frames", std::to_string(frames),
           "--data-dir", dir + "/data", "--cache-dir", dir + "/cache", "--config-dir", dir + "/config",
           // A returning player: the guided first play is behind them.
           "--pref", "tutorial=1"};
@@ -80,6 +98,7 @@ std::vector<std::string> GameArgs(const std::string& scene, int frames) {
 /// Start-up of the game to its first frame of `scene`, and the bare SDL frame in
 /// the same run; `ratio` is the game's time over the bare program's.
 void StartUp(benchmark::State& state, const std::string& scene) {
+  if (!ContentFound(state)) return;
   fs::remove(DraftFile());
   double game = 0, bare = 0, peak = 0;
   for (auto _ : state) {
@@ -105,6 +124,7 @@ BENCHMARK(BM_ColdStartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMilli
 
 /// Peak memory of a scene played for a second by a returning player (from outside).
 void PeakMemory(benchmark::State& state, const std::string& scene, bool keepDraft = false) {
+  if (!ContentFound(state)) return;
   if (!keepDraft) fs::remove(DraftFile());
   double peak = 0;
   for (auto _ : state) {
@@ -126,18 +146,24 @@ BENCHMARK(BM_PeakMemoryMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 engine::EngineOptions Options() {
   engine::EngineOptions o;
   o.echoLog = false;
+  o.assetDir = ZORVANTA_ASSET_DIR;
   o.folders = {(kRoot / "data").string(), (kRoot / "cache").string(), (kRoot / "config").string()};
   return o;
 }
 
-/// A headless game at 1920x1080 with every device step, as the program runs it.
+/// A game at 1920x1080 with every device step, as the program runs it:
+/// headless (the software renderer) or in a window.
 struct Game {
   engine::Engine engine{Options()};
-  Game() {
+  bool ready = false;
+  explicit Game(bool window = false) {
     engine::Sprite::ClearCache();
     std::string problem;
-    engine::Platform::Install(engine, {}, problem);
-    engine::RenderSystem::Install(engine, engine::RenderOptions{});
+    engine::PlatformOptions platform;
+    platform.headless = !window;
+    engine::RenderOptions render;
+    render.headless = !window;
+    ready = engine::Platform::Install(engine, platform, problem) && engine::RenderSystem::Install(engine, render);
     engine::AudioSystem::Install(engine, true);
     engine::Services::Install(engine, {true, true});
     engine::TweenSystem::Install(engine);
@@ -152,6 +178,7 @@ struct Game {
 /// The longest frame from pressing play in the menu to the first frame of the
 /// build scene, and how many frames the load took.
 void BM_MenuToBuildScene(benchmark::State& state) {
+  if (!ContentFound(state)) return;
   double longest = 0, frames = 0;
   for (auto _ : state) {
     Game g;
@@ -175,12 +202,22 @@ void BM_MenuToBuildScene(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuToBuildScene)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
-/// `n` parts of the build scene's pictures spread over the building area.
-void AddParts(int n) {
+/// The part pictures of the build scene's catalogues.
+std::vector<std::shared_ptr<engine::Sprite>> PartPictures() {
   std::vector<std::shared_ptr<engine::Sprite>> pictures;
-  for (const char* catalogue : {"Walls", "Roof", "Door", "Window", "Garden"}) {
-    const auto data = game::CategoryObjectData::Load(catalogue);
-    for (const auto& entry : data->categoryType) pictures.push_back(entry.objectSprite);
+  for (const char* catalogue : {"Walls", "Roof", "Door", "Window", "Garden"})
+    if (const auto data = game::CategoryObjectData::Load(catalogue))
+      for (const auto& entry : data->categoryType)
+        if (entry.objectSprite) pictures.push_back(entry.objectSprite);
+  return pictures;
+}
+
+/// `n` parts of the build scene's pictures spread over the building area.
+bool AddParts(benchmark::State& state, int n) {
+  const auto pictures = PartPictures();
+  if (pictures.empty()) {
+    state.SkipWithError("the build scene's catalogues name no part pictures");
+    return false;
   }
   for (int i = 0; i < n; ++i) {
     auto* o = engine::GameObject::Create("Part " + std::to_string(i));
@@ -190,33 +227,200 @@ void AddParts(int n) {
     r->sprite = pictures[static_cast<size_t>(i) % pictures.size()];
     r->sortingOrder = i % 7;
   }
+  return true;
 }
 
-/// One drawn frame of the build scene: empty, with the wall panel open, or with parts.
-void BuildSceneFrame(benchmark::State& state, bool panel, int parts) {
-  Game g;
+/// Opens the build panel and, once it has slid in, the garden panel: the taps a
+/// child makes to put flowers in front of the house.
+void OpenBuildAndGardenPanels(Game& g) {
+  auto* hub = engine::World::Current().FindObjectOfType<game::EventManager>();
+  if (!hub || !hub->buildToggle || !hub->gardenCategory) return;
+  hub->buildToggle->SetIsOn(true);
+  g.Frames(60);
+  hub->gardenCategory->SetIsOn(true);
+}
+
+/// The build scene set up for a frame: empty, with the build and garden panels
+/// open, or with parts; drawn until panels have slid in and pictures are at size.
+bool SetUpBuildScene(benchmark::State& state, Game& g, bool panels, int parts) {
+  if (!g.ready) {
+    state.SkipWithError("no drawing device could be made");
+    return false;
+  }
   g.engine.GetWorld().LoadSceneNow(game::kBuildScene);
   g.Frames(30);
-  if (panel)
-    if (auto* s = engine::World::Current().FindObjectOfType<game::Subscriber>()) s->ShowWallSelection();
-  if (parts) AddParts(parts);
-  g.Frames(90);  // panels slid in, pictures at their drawn size
+  if (panels) OpenBuildAndGardenPanels(g);
+  if (parts && !AddParts(state, parts)) return false;
+  g.Frames(90);
+  return true;
+}
+
+/// One drawn frame of the build scene, headless (software, 1920x1080).
+void BuildSceneFrame(benchmark::State& state, bool panels, int parts) {
+  if (!ContentFound(state)) return;
+  Game g;
+  if (!SetUpBuildScene(state, g, panels, parts)) return;
   for (auto _ : state) g.engine.Step();
 }
 void BM_BuildSceneFrameEmpty(benchmark::State& state) { BuildSceneFrame(state, false, 0); }
-void BM_BuildSceneFramePanelOpen(benchmark::State& state) { BuildSceneFrame(state, true, 0); }
+void BM_BuildSceneFramePanelsOpen(benchmark::State& state) { BuildSceneFrame(state, true, 0); }
 void BM_BuildSceneFrame1000Parts(benchmark::State& state) { BuildSceneFrame(state, false, 1000); }
 BENCHMARK(BM_BuildSceneFrameEmpty)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_BuildSceneFramePanelOpen)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_BuildSceneFramePanelsOpen)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_BuildSceneFrame1000Parts)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+/// The floors under a software frame, in the same run: the device clearing and
+/// presenting an empty 1920x1080 frame, and a bare copy of that many pixels.
+void BM_SoftwareFrameFloorClearPresent(benchmark::State& state) {
+  Game g;
+  engine::RenderDevice* device = engine::RenderDevice::Current();
+  if (!g.ready || !device) {
+    state.SkipWithError("no drawing device could be made");
+    return;
+  }
+  for (auto _ : state) {
+    device->Clear(engine::RenderSystem::clearColor);
+    device->Present();
+  }
+}
+BENCHMARK(BM_SoftwareFrameFloorClearPresent)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+void BM_SoftwareFrameFloorCopy(benchmark::State& state) {
+  std::vector<uint32_t> from(1920 * 1080, 0x9ed9faffu), to(from.size());
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size() * sizeof from[0]);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_SoftwareFrameFloorCopy)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+/// A private X display (Xvfb) for the window rows, made once and ended with the bench.
+class VirtualDisplay {
+ public:
+  static VirtualDisplay& Get() {
+    static VirtualDisplay display;
+    return display;
+  }
+  const std::string& Problem() const { return problem_; }
+
+ private:
+  VirtualDisplay() {
+    const char* xvfb = "/usr/bin/Xvfb";
+    if (access(xvfb, X_OK) != 0) {
+      problem_ = "Xvfb is not installed (apt-get install xvfb); the GL window rows are skipped";
+      return;
+    }
+    // A free display number: no lock file for it.
+    int number = 77;
+    while (number < 200 && fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) ++number;
+    const std::string name = ":" + std::to_string(number);
+    child_ = fork();
+    if (child_ == 0) {
+      if (!freopen("/dev/null", "w", stderr)) _exit(126);
+      // Larger than the window, so the window is not shrunk to fit the desk.
+      execl(xvfb, xvfb, name.c_str(), "-screen", "0", "2100x1200x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
+    for (int i = 0; i < 100 && !fs::exists(socket); ++i) usleep(50000);
+    if (!fs::exists(socket)) {
+      problem_ = "Xvfb did not start; the GL window rows are skipped";
+      return;
+    }
+    setenv("DISPLAY", name.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_RENDER_DRIVER", "opengl", 1);
+  }
+  ~VirtualDisplay() {
+    if (child_ > 0) {
+      kill(child_, SIGTERM);
+      waitpid(child_, nullptr, 0);
+    }
+  }
+  pid_t child_ = -1;
+  std::string problem_;
+};
+
+/// One frame of the build scene in a 1920x1080 window drawn by SDL's GL
+/// renderer on the virtual display (Mesa's llvmpipe here), paced by nothing:
+/// the time is the drawing and presenting itself. Beside it, a bare clear and
+/// present of the same window in the same run.
+void WindowFrame(benchmark::State& state, bool floor, int parts) {
+  if (!ContentFound(state)) return;
+  if (const std::string& problem = VirtualDisplay::Get().Problem(); !problem.empty()) {
+    state.SkipWithError(problem.c_str());
+    return;
+  }
+  const int rate = engine::Application::targetFrameRate;
+  engine::Application::targetFrameRate = 0;
+  {
+    Game g(true);
+    if (floor) {
+      engine::RenderDevice* device = engine::RenderDevice::Current();
+      if (!g.ready || !device) {
+        state.SkipWithError("no window could be opened");
+      } else {
+        for (auto _ : state) {
+          device->Clear(engine::RenderSystem::clearColor);
+          device->Present();
+        }
+      }
+    } else if (SetUpBuildScene(state, g, false, parts)) {
+      for (auto _ : state) g.engine.Step();
+      state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    }
+  }
+  engine::Application::targetFrameRate = rate;
+}
+void BM_WindowFrameFloorClearPresent(benchmark::State& state) { WindowFrame(state, true, 0); }
+void BM_WindowFrameEmpty(benchmark::State& state) { WindowFrame(state, false, 0); }
+void BM_WindowFrame1000Parts(benchmark::State& state) { WindowFrame(state, false, 1000); }
+BENCHMARK(BM_WindowFrameFloorClearPresent)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_WindowFrameEmpty)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_WindowFrame1000Parts)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+/// Parts put in front of the house through the spawner, as presses of the garden
+/// and window buttons (a garden part is a prop; a window brings its selection marker).
+void BM_SpawnThroughSpawner(benchmark::State& state) {
+  if (!ContentFound(state)) return;
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto made = std::make_unique<Game>();
+    Game& g = *made;
+    if (!SetUpBuildScene(state, g, true, 0)) return;
+    std::vector<game::Garden*> gardens = engine::World::Current().FindObjectsOfType<game::Garden>();
+    if (auto* hub = engine::World::Current().FindObjectOfType<game::EventManager>(); hub && hub->windowCategory)
+      hub->windowCategory->SetIsOn(true);
+    g.Frames(2);
+    std::vector<game::Window*> windows = engine::World::Current().FindObjectsOfType<game::Window>();
+    if (gardens.empty() || windows.empty()) {
+      state.SkipWithError("the garden and window panels have no picture buttons");
+      return;
+    }
+    state.ResumeTiming();
+    for (int i = 0; i < n; ++i) {
+      if (i % 2 == 0)
+        gardens[static_cast<size_t>(i / 2) % gardens.size()]->SetGarden();
+      else
+        windows[static_cast<size_t>(i / 2) % windows.size()]->SetWindow();
+    }
+    state.PauseTiming();
+    state.counters["parts"] = static_cast<double>(engine::World::Current().FindGameObjectsWithTag("Garden").size() +
+                                                  engine::World::Current().FindGameObjectsWithTag("Window").size());
+    made.reset();
+    state.ResumeTiming();
+  }
+  state.counters["usPerPart"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SpawnThroughSpawner)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 /// A saved building of the build scene's pictures.
 game::JsonableListWrapper<game::GODetails> Building(int n) {
   std::vector<std::string> names;
-  for (const char* catalogue : {"Walls", "Roof", "Door", "Window", "Garden"}) {
-    const auto data = game::CategoryObjectData::Load(catalogue);
-    for (const auto& entry : data->categoryType) names.push_back(entry.objectSprite->name);
-  }
+  for (const auto& picture : PartPictures()) names.push_back(picture->name);
+  if (names.empty()) names.push_back("Missing");
   game::JsonableListWrapper<game::GODetails> building;
   for (int i = 0; i < n; ++i)
     building.list.emplace_back(names[static_cast<size_t>(i) % names.size()],
@@ -228,6 +432,7 @@ game::JsonableListWrapper<game::GODetails> Building(int n) {
 /// The same with a house of 1,000 parts left on the build screen: it comes back
 /// as the draft when the screen opens.
 void BM_PeakMemoryBuildScene1000Parts(benchmark::State& state) {
+  if (!ContentFound(state)) return;
   const fs::path draft = DraftFile();
   {
     engine::Engine engine(Options());
@@ -240,24 +445,31 @@ void BM_PeakMemoryBuildScene1000Parts(benchmark::State& state) {
 BENCHMARK(BM_PeakMemoryBuildScene1000Parts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 /// Bringing back a saved building of `n` parts on the viewing screen, the waits
-/// between folders left out; memory is the process peak once it is on view.
+/// between folders left out; per part beside a bare parse of the same file,
+/// timed in the same run.
 void BM_LoadSavedBuilding(benchmark::State& state) {
+  if (!ContentFound(state)) return;
   Game g;
   g.engine.GetWorld().LoadSceneNow(game::kViewingScene);
   g.Frames(3);
   const int n = static_cast<int>(state.range(0));
   const std::string slot = "BenchSlot";
+  const std::string text = game::ToJson(Building(n));
   fs::create_directories(fs::path(game::SaveBuilding::SlotPath(slot)).parent_path());
-  std::ofstream(game::SaveBuilding::SlotPath(slot)) << game::ToJson(Building(n));
+  std::ofstream(game::SaveBuilding::SlotPath(slot)) << text;
   auto* loader = engine::World::Current().FindObjectOfType<game::LoadBuilding>();
   if (!loader) {
     state.SkipWithError("the viewing screen has no loader");
     return;
   }
+  double parseMs = 0;
   for (auto _ : state) {
     loader->LoadSlot(slot);  // reads and checks the file; the spawn run waits before its first folder
     for (const auto& folder : loader->listOfThings) loader->LoadObjects(folder._location, folder._isSprite);
     state.PauseTiming();
+    const auto parse = Clock::now();
+    benchmark::DoNotOptimize(nlohmann::json::parse(text, nullptr, false));
+    parseMs += Milliseconds(parse);
     g.Frames(1);
     state.counters["parts"] = static_cast<double>(loader->parent->ChildCount());
     for (const auto& child : loader->parent->Children()) engine::GameObject::Destroy(child.get());
@@ -266,11 +478,15 @@ void BM_LoadSavedBuilding(benchmark::State& state) {
     g.Frames(1);
     state.ResumeTiming();
   }
+  const double runs = static_cast<double>(n) * static_cast<double>(state.iterations());
+  state.counters["usPerPart"] = benchmark::Counter(runs, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["parseUsPerPart"] = parseMs * 1000.0 / runs;
 }
-BENCHMARK(BM_LoadSavedBuilding)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadSavedBuilding)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 /// Writing a saved building of 1,000 parts, and beside it a bare parse of the same text.
 void BM_SaveBuilding(benchmark::State& state) {
+  if (!ContentFound(state)) return;
   engine::Engine engine(Options());
   const auto building = Building(1000);
   for (auto _ : state) benchmark::DoNotOptimize(game::ToJson(building));
@@ -278,6 +494,7 @@ void BM_SaveBuilding(benchmark::State& state) {
 BENCHMARK(BM_SaveBuilding)->Unit(benchmark::kMillisecond);
 
 void BM_BareJsonParseOfASave(benchmark::State& state) {
+  if (!ContentFound(state)) return;
   engine::Engine engine(Options());
   const std::string text = game::ToJson(Building(1000));
   for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text, nullptr, false));
