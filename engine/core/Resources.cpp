@@ -21,6 +21,9 @@ namespace {
 struct ResourceState {
   std::string root;
   std::map<std::string, std::unique_ptr<GameObject>, std::less<>> templates;
+  // Folder listings, read once per root: the content does not change while the
+  // game runs, and a building coming back asks for every folder each time.
+  std::map<std::string, std::set<std::string>, std::less<>> listings;
 };
 
 ResourceState& TheResources() {
@@ -147,6 +150,7 @@ void Resources::SetRoot(const std::string& directory) {
   const fs::path absolute = fs::absolute(directory, ec);
   auto canonical = fs::weakly_canonical(ec ? fs::path(directory) : absolute, ec);
   TheResources().root = ec ? absolute.string() : canonical.string();
+  TheResources().listings.clear();
 }
 
 const std::string& Resources::Root() {
@@ -186,16 +190,20 @@ std::optional<std::string> Resources::Resolve(std::string_view path, std::string
   return Resolve(path.substr(0, slash), path.substr(slash + 1), extension);
 }
 
-std::set<std::string> Resources::FilesIn(std::string_view folder) {
-  std::set<std::string> names;
+const std::set<std::string>& Resources::FilesIn(std::string_view folder) {
+  static const std::set<std::string> none;
   if (!IsSafeName(folder)) {
     Log::Error("The resource folder \"" + std::string(folder) + "\" is not a plain name; nothing is listed.");
-    return names;
+    return none;
   }
+  const std::string& root = Root();
+  auto& listings = TheResources().listings;
+  if (const auto it = listings.find(folder); it != listings.end()) return it->second;
+  std::set<std::string> names;
   std::error_code ec;
-  for (fs::directory_iterator it(fs::path(Root()) / std::string(folder), ec), end; !ec && it != end; it.increment(ec))
+  for (fs::directory_iterator it(fs::path(root) / std::string(folder), ec), end; !ec && it != end; it.increment(ec))
     if (it->is_regular_file(ec)) names.insert(it->path().filename().string());
-  return names;
+  return listings.emplace(std::string(folder), std::move(names)).first->second;
 }
 
 namespace {

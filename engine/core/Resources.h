@@ -31,8 +31,8 @@ class Resources {
   /// The same for a path "Folder/Name".
   static std::optional<std::string> Resolve(std::string_view path, std::string_view extension);
   /// The names of the files directly in an asset folder (none, with a log line,
-  /// when the folder name is not a plain name).
-  static std::set<std::string> FilesIn(std::string_view folder);
+  /// when the folder name is not a plain name). Read once per content root.
+  static const std::set<std::string>& FilesIn(std::string_view folder);
 
   /// The template at "Folder/Name" (file Name.template.json), loaded once and
   /// kept; null when missing or unreadable. Copy it with GameObject::Instantiate.

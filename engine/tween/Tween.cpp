@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -46,12 +47,19 @@ TweenPtr Tween::OnUpdate(std::function<void()> callback) {
   return shared_from_this();
 }
 
+namespace {
+void IndexByTarget(const TweenPtr& tween, ObjectId id);
+}
+
 TweenPtr Tween::SetTarget(const Object* target) {
   target_ = target ? target->Id() : ObjectId{};
   targetOwner_ = {};
   if (auto* component = dynamic_cast<const Component*>(target); component && component->Owner())
     targetOwner_ = component->Owner()->Id();
-  return shared_from_this();
+  auto self = shared_from_this();
+  IndexByTarget(self, target_);
+  IndexByTarget(self, targetOwner_);
+  return self;
 }
 
 bool Tween::TargetGone() const { return !target_.IsNull() && !ObjectTable::Resolve(target_); }
@@ -255,8 +263,17 @@ void Sequence::Apply(float eased, float) {
 
 namespace {
 
+uint64_t Key(ObjectId id) { return (static_cast<uint64_t>(id.generation) << 32) | id.index; }
+
 struct SystemState {
   std::vector<TweenPtr> tweens;
+  // The tweens tied to each object, and the sequences playing, so that killing
+  // one object's tweens need not walk every tween (a building coming back kills
+  // the pop-in of each of its thousands of parts). Entries may be stale: each
+  // is checked against the tween itself when used.
+  std::unordered_map<uint64_t, std::vector<std::weak_ptr<Tween>>> byTarget;
+  std::vector<std::weak_ptr<Sequence>> sequences;
+  uint64_t serial = 0;
   Engine* installedOn = nullptr;
 };
 
@@ -265,31 +282,75 @@ SystemState& State() {
   return state;
 }
 
+void IndexByTarget(const TweenPtr& tween, ObjectId id) {
+  if (id.IsNull()) return;
+  auto& list = State().byTarget[Key(id)];
+  std::erase_if(list, [](const std::weak_ptr<Tween>& w) { return w.expired(); });
+  list.push_back(tween);
+}
+
+void Unindex(const Tween& tween, ObjectId id) {
+  if (id.IsNull()) return;
+  auto& byTarget = State().byTarget;
+  const auto it = byTarget.find(Key(id));
+  if (it == byTarget.end()) return;
+  std::erase_if(it->second, [&](const std::weak_ptr<Tween>& w) {
+    const auto t = w.lock();
+    return !t || t.get() == &tween;
+  });
+  if (it->second.empty()) byTarget.erase(it);
+}
+
 }  // namespace
 
 void TweenSystem::Install(Engine& engine) {
   SystemState& s = State();
   if (s.installedOn == &engine) return;
   s.installedOn = &engine;
-  s.tweens.clear();
+  Reset();
   engine.AddHook(Engine::Phase::PostUpdate, [] { Update(Time::deltaTime); });
   engine.AddHook(Engine::Phase::Shutdown, [] {
-    State().tweens.clear();
+    Reset();
     State().installedOn = nullptr;
   });
+}
+
+void TweenSystem::Reset() {
+  SystemState& s = State();
+  for (const TweenPtr& t : s.tweens) t->inSystem_ = false;
+  s.tweens.clear();
+  s.byTarget.clear();
+  s.sequences.clear();
 }
 
 void TweenSystem::Add(TweenPtr tween) {
   if (!tween) return;
   if (Engine::Running()) Install(Engine::Current());
-  State().tweens.push_back(std::move(tween));
+  SystemState& s = State();
+  tween->inSystem_ = true;
+  tween->addSerial_ = ++s.serial;
+  if (auto sequence = std::dynamic_pointer_cast<Sequence>(tween)) {
+    std::erase_if(s.sequences, [](const std::weak_ptr<Sequence>& w) { return w.expired(); });
+    s.sequences.push_back(sequence);
+  }
+  s.tweens.push_back(std::move(tween));
 }
 
 void TweenSystem::Update(float dt) {
   const auto snapshot = State().tweens;
   for (const TweenPtr& t : snapshot)
     if (!t->nested_) t->Advance(dt);
-  std::erase_if(State().tweens, [](const TweenPtr& t) { return t->nested_ || !t->IsActive(); });
+  std::erase_if(State().tweens, [](const TweenPtr& t) {
+    if (!t->nested_ && t->IsActive()) return false;
+    t->inSystem_ = false;
+    Unindex(*t, t->target_);
+    Unindex(*t, t->targetOwner_);
+    return true;
+  });
+  std::erase_if(State().sequences, [](const std::weak_ptr<Sequence>& w) {
+    const auto t = w.lock();
+    return !t || !t->inSystem_;
+  });
 }
 
 namespace {
@@ -297,8 +358,21 @@ int KillIn(const std::vector<TweenPtr>& tweens, const Object* target, bool compl
 }
 
 int TweenSystem::KillTweensOf(const Object* target, bool complete) {
-  if (!target) return 0;
-  return KillIn(State().tweens, target, complete);
+  if (!target || target->Id().IsNull()) return 0;
+  // The tweens tied to the target and every sequence (which may hold some), in
+  // the order the list holds them: the same ones, in the same order, as a walk
+  // of the whole list would meet.
+  SystemState& s = State();
+  std::vector<TweenPtr> candidates;
+  if (const auto it = s.byTarget.find(Key(target->Id())); it != s.byTarget.end())
+    for (const auto& w : it->second)
+      if (auto t = w.lock(); t && t->inSystem_ && t->HasTarget(target)) candidates.push_back(std::move(t));
+  for (const auto& w : s.sequences)
+    if (auto t = w.lock(); t && t->inSystem_) candidates.push_back(std::move(t));
+  std::sort(candidates.begin(), candidates.end(),
+            [](const TweenPtr& a, const TweenPtr& b) { return a->addSerial_ < b->addSerial_; });
+  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+  return KillIn(candidates, target, complete);
 }
 
 void TweenSystem::KillAll(bool complete) {

@@ -95,6 +95,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool completed_ = false;
   bool paused_ = false;
   bool nested_ = false;
+  // In the system's list (from Add until it is dropped), and its place there.
+  bool inSystem_ = false;
+  uint64_t addSerial_ = 0;
   ObjectId target_;
   ObjectId targetOwner_;
   std::function<void()> onComplete_;
@@ -173,6 +176,9 @@ class TweenSystem {
   static void KillAll(bool complete = false);
   static bool IsTweening(const Object* target);
   static size_t ActiveCount();
+
+ private:
+  static void Reset();
 };
 
 inline int KillTweensOf(const Object* target, bool complete = false) {

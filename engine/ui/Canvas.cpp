@@ -31,7 +31,43 @@ bool Canvas::IsRootCanvas() const {
   return true;
 }
 
+namespace {
+// Every canvas that has woken and is not gone: the UI finds its trees here each
+// frame instead of walking every object of the scene (thousands, with a big house).
+std::vector<Canvas*>& Woken() {
+  static std::vector<Canvas*> canvases;
+  return canvases;
+}
+
+// Where an object comes in the scene's depth-first order: its root's place, then
+// its place among its siblings at each level down.
+std::vector<size_t> PlaceInScene(const GameObject* o) {
+  std::vector<size_t> place;
+  for (; o; o = o->Parent()) {
+    size_t index = 0;
+    if (const GameObject* parent = o->Parent()) {
+      while (index < parent->ChildCount() && parent->Child(index) != o) ++index;
+    } else {
+      const auto& roots = World::Current().Roots();
+      while (index < roots.size() && roots[index].get() != o) ++index;
+    }
+    place.push_back(index);
+  }
+  std::reverse(place.begin(), place.end());
+  return place;
+}
+
+bool LiveAndActive(const GameObject* o) {
+  for (; o; o = o->Parent())
+    if (o->IsDestroying() || !o->ActiveSelf()) return false;
+  return true;
+}
+}  // namespace
+
+Canvas::~Canvas() { std::erase(Woken(), this); }
+
 void Canvas::Awake() {
+  if (std::find(Woken().begin(), Woken().end(), this) == Woken().end()) Woken().push_back(this);
   ui::UiRenderer::EnsureInstalled();
   ui::EventSystem::EnsureExists();
 }
@@ -45,9 +81,16 @@ void Canvas::Reflect(Reflector& r) {
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
   std::vector<Canvas*> out;
   if (!World::HasCurrent()) return out;
-  for (Canvas* c : World::Current().FindObjectsOfType<Canvas>())
-    if (c->Enabled() && c->IsRootCanvas()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::vector<std::pair<std::vector<size_t>, Canvas*>> found;
+  for (Canvas* c : Woken())
+    if (c->Enabled() && c->Owner() && !c->Owner()->IsTemplate() && LiveAndActive(c->Owner()) && c->IsRootCanvas())
+      found.emplace_back(PlaceInScene(c->Owner()), c);
+  // Lower sorting orders first; trees of one order in the scene's order.
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
+    return a.first < b.first;
+  });
+  for (auto& [place, c] : found) out.push_back(c);
   return out;
 }
 

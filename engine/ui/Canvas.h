@@ -25,6 +25,10 @@ class Canvas final : public Component {
   Vector2 CanvasSize() const;
   bool IsRootCanvas() const;
 
+  Canvas() = default;
+  Canvas(const Canvas& other) = default;
+  ~Canvas() override;
+
   void Awake() override;
   void Reflect(Reflector& r) override;
 

@@ -41,7 +41,10 @@ class CategoryHandler : public engine::Component {
   /// The press, in the order the game relies on (sound first, so a removal sounds like a spawn).
   void Press(Subscriber* controller) {
     engine::World& world = engine::World::Current();
-    engine::GameObject* area = world.FindWithTag(gameContainerTag);
+    // The building area is found once and kept while it stands.
+    if (!area_ || area_->IsDestroying() || !area_->ActiveInHierarchy() || area_->tag != gameContainerTag)
+      area_ = world.FindWithTag(gameContainerTag);
+    engine::GameObject* area = area_.Get();
     if (Handler::kSingle) {
       engine::GameObject* standing = world.FindWithTag(Handler::objectTag);
       (SoundManager::Instance.Get()->*Handler::kSound)(1.f);
@@ -60,6 +63,8 @@ class CategoryHandler : public engine::Component {
   }
 
  private:
+  engine::Ref<engine::GameObject> area_;
+
   void Spawn(Subscriber* controller, engine::GameObject* area) {
     const auto& catalogue = controller->*Handler::kCatalogue;
     if (!catalogue || !Instantiator::Instance) return;

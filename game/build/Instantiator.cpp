@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "game/build/Landing.h"
 #include "game/build/Subscriber.h"
+#include "game/manipulation/Draggable.h"
 
 namespace game {
 
@@ -54,6 +55,22 @@ void Instantiator::CreateColorSelection(const ColorObjectData& categoryData, Gam
   }
 }
 
+GameObject* Instantiator::MarkerOutside(const GameObject* area) {
+  // The same search as the scene's own for the tag, in the same order, passing
+  // over the building area: it holds parts only, and there are thousands of them.
+  std::vector<GameObject*> stack;
+  const auto& roots = engine::World::Current().Roots();
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (o == area || o->IsDestroying() || !o->ActiveSelf()) continue;
+    if (o->tag == Draggable::pick) return o;
+    for (size_t i = o->ChildCount(); i-- > 0;) stack.push_back(o->Child(i));
+  }
+  return nullptr;
+}
+
 GameObject* Instantiator::CreateObjectFromSelection(Subscriber* subscriber, const CategoryObjectData& category,
                                                     const std::string& location, GameObject* parent,
                                                     GameObject* newName, const std::string& tag, int layer,
@@ -65,6 +82,9 @@ GameObject* Instantiator::CreateObjectFromSelection(Subscriber* subscriber, cons
     pick->name = newName->name + "_picker";
   }
   const engine::Vector3 spawnAt{category.position.x, category.position.y, zPos};
+  // The part is handed its controller and marker rather than searching the whole
+  // building for them when it wakes: spawning stays as quick with many parts as with few.
+  Draggable::Batch known(subscriber, MarkerOutside(parent));
   if (isTemplate) {
     const GameObject* original = engine::Resources::LoadTemplate(location + "/" + newName->name);
     if (!original) return nullptr;

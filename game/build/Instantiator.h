@@ -37,6 +37,10 @@ class Instantiator final : public engine::Component {
                                                 engine::GameObject* newName, const std::string& tag, int layer,
                                                 bool isTemplate, bool isProp, float zPos);
 
+  /// The first active object tagged as a selection marker, in the scene's search
+  /// order, outside the building area `area` (which holds only parts).
+  static engine::GameObject* MarkerOutside(const engine::GameObject* area);
+
   /// True when the colour is white to within float noise.
   static bool IsWhite(engine::Color c);
 

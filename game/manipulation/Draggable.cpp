@@ -19,6 +19,11 @@ Draggable::Batch* currentBatch = nullptr;
 }
 
 Draggable::Batch::Batch() : outer_(currentBatch) { currentBatch = this; }
+Draggable::Batch::Batch(Subscriber* subscriber, engine::GameObject* picker) : Batch() {
+  subscriber_ = subscriber;
+  picker_ = picker;
+  subscriberKnown_ = pickerKnown_ = true;
+}
 Draggable::Batch::~Batch() { currentBatch = outer_; }
 
 void Draggable::Awake() {

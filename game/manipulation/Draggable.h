@@ -40,6 +40,9 @@ class Draggable final : public engine::Component {
   class Batch {
    public:
     Batch();
+    /// Parts made by the spawner, which already knows both: the controller it
+    /// spawns for and the marker a search would find.
+    Batch(Subscriber* subscriber, engine::GameObject* picker);
     ~Batch();
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;

@@ -184,7 +184,7 @@ void LoadBuilding::LoadObjects(const std::string& location, bool isSprite) {
   }
   // Every record is tried in every folder and most are not there: the folder is
   // read once, and a record is looked up among its files.
-  const std::set<std::string> files = engine::Resources::FilesIn(location);
+  const std::set<std::string>& files = engine::Resources::FilesIn(location);
   // The parts' collaborators are found once for the whole building.
   Draggable::Batch batch;
   for (const GODetails& record : _objectID) {

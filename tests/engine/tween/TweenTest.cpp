@@ -169,6 +169,28 @@ TEST_F(TweenTest, KillLeavesTheValueWhereItStands) {
   EXPECT_EQ(completions, 1);
 }
 
+// Killing one object's tweens finds exactly its own, wherever they are (held
+// by a sequence, tied to one of its components, retargeted away), and completes
+// them in the order they were made.
+TEST_F(TweenTest, KillTweensOfFindsExactlyTheTargetsTweensInOrder) {
+  GameObject* other = GameObject::Create("Other");
+  std::vector<std::string> done;
+  auto note = [&](const char* what) { return [&done, what] { done.push_back(what); }; };
+  TweenScale(object, 2.f, 1.f)->OnComplete(note("scale"));
+  TweenScale(other, 2.f, 1.f)->OnComplete(note("other"));
+  auto seq = Sequence::Create();
+  seq->Append(TweenAnchorPosX(rect, 10, 1.f)->OnComplete(note("in sequence")));
+  TweenScale(object, 3.f, 1.f)->OnComplete(note("moved away"))->SetTarget(other);
+  TweenAnchorPosX(rect, 20, 1.f)->OnComplete(note("component"));
+  TweenScale(object, 1.f, 0.1f)->OnComplete(note("finished"));
+  Frames(12);  // the short one has finished and left the list
+  done.clear();
+  EXPECT_EQ(KillTweensOf(object, true), 3);
+  EXPECT_EQ(done, (std::vector<std::string>{"scale", "in sequence", "component"}));
+  EXPECT_EQ(KillTweensOf(object), 0);
+  EXPECT_EQ(KillTweensOf(other), 2);
+}
+
 TEST_F(TweenTest, DestroyedTargetEndsTheTweenQuietly) {
   int completions = 0;
   auto tween = TweenScale(object, 2.f, 1.f)->OnComplete([&] { ++completions; });

@@ -17,6 +17,36 @@ class DrawTest : public UiTest {
   }
 };
 
+// Whole UI trees draw by sorting order, trees of one order in the scene's
+// order (not the order they woke in); a nested canvas, a hidden or switched-off
+// one and one being destroyed draw nothing of their own.
+TEST_F(DrawTest, RootCanvasesDrawBySortingOrderThenSceneOrder) {
+  auto canvasOn = [](GameObject* o, int order) {
+    o->AddComponent<RectTransform>();
+    auto* c = o->AddComponent<Canvas>();
+    c->sortingOrder = order;
+    return c;
+  };
+  GameObject* holder = GameObject::Create("Holder");
+  GameObject* late = GameObject::Create("Late", holder);
+  late->SetActive(false);
+  Canvas* front = canvasOn(GameObject::Create("Front"), 2);
+  Canvas* a = canvasOn(GameObject::Create("A"), 1);
+  canvasOn(GameObject::Create("Nested", a->Owner()), 0);
+  Canvas* back = canvasOn(GameObject::Create("Back"), -1);
+  canvasOn(GameObject::Create("Off"), 1)->SetEnabled(false);
+  GameObject* gone = GameObject::Create("Gone");
+  canvasOn(gone, 1);
+  GameObject* hidden = GameObject::Create("Hidden");
+  canvasOn(hidden, 1);
+  hidden->SetActive(false);
+  // Wakes last, but its tree comes first in the scene.
+  Canvas* first = canvasOn(late, 1);
+  late->SetActive(true);
+  GameObject::Destroy(gone);
+  EXPECT_EQ(Canvas::RootCanvasesInDrawOrder(), (std::vector<Canvas*>{back, canvas, first, a, front}));
+}
+
 TEST_F(DrawTest, GroupsFadeAndMasksClipWhatTheCanvasDraws) {
   RenderSystem::clearColor = {0, 0, 0, 1};
   RectTransform* panel = Element("Panel", {0, 1}, {100, -100}, {200, 200});
