@@ -133,13 +133,20 @@ bool WriteDump(const std::string& path) {
                      {"volume", p.volumeScale},
                      {"gain", p.effectiveGain},
                      {"time", p.time},
-                     {"loop", p.loop}});
+                     {"loop", p.loop},
+                     {"length", p.length},
+                     {"holdsMusic", p.holdsMusic}});
   dump["audio"] = std::move(audio);
   dump["audioDropped"] = engine::AudioSystem::PlayedDropped();
 
   ordered_json mixer = ordered_json::object();
   for (auto& [name, db] : engine::AudioMixer::Main().ExposedParameters()) mixer[name] = db;
   dump["mixer"] = std::move(mixer);
+  // How far each group is held below its volume now (the music while Tobrik speaks).
+  ordered_json held = ordered_json::object();
+  for (auto group : {engine::AudioGroup::Master, engine::AudioGroup::Music, engine::AudioGroup::SFX})
+    held[std::string(engine::AudioGroupName(group))] = engine::AudioMixer::Main().Held(group);
+  dump["mixerHeld"] = std::move(held);
 
   ordered_json services = ordered_json::array();
   for (auto& s : engine::ServiceLog::Entries())

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioMixer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -58,14 +59,26 @@ std::vector<std::pair<std::string, float>> AudioMixer::ExposedParameters() const
   return out;
 }
 
-float AudioMixer::Gain(AudioGroup group) const { return DecibelsToGain(decibels_[static_cast<size_t>(group)]); }
+void AudioMixer::SetHeld(AudioGroup group, float decibels) {
+  held_[static_cast<size_t>(group)] = std::isfinite(decibels) ? std::min(decibels, 0.f) : 0.f;
+}
+
+float AudioMixer::Held(AudioGroup group) const { return held_[static_cast<size_t>(group)]; }
+
+float AudioMixer::Gain(AudioGroup group) const {
+  const auto i = static_cast<size_t>(group);
+  return DecibelsToGain(decibels_[i] + held_[i]);
+}
 
 float AudioMixer::EffectiveGain(AudioGroup group) const {
   const float own = Gain(group);
   return group == AudioGroup::Master ? own : own * Gain(AudioGroup::Master);
 }
 
-void AudioMixer::Reset() { decibels_.fill(0.f); }
+void AudioMixer::Reset() {
+  decibels_.fill(0.f);
+  held_.fill(0.f);
+}
 
 float AudioMixer::DecibelsToGain(float decibels) {
   if (!(decibels > kSilenceDb)) return 0.f;

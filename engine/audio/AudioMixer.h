@@ -1,6 +1,8 @@
 // The engine's mixer: three groups, Music and SFX routed through Master, each
 // with a volume in decibels that scripts set by the name of its exposed
-// parameter ("Master Volume", "Music Volume", "SFX Volume").
+// parameter ("Master Volume", "Music Volume", "SFX Volume"). A group can also be
+// held down for a while (the music while Tobrik speaks) on top of its volume, so
+// the settings and the effects' dip keep writing the volume as they always do.
 //
 //   AudioMixer::Main().SetFloat("Music Volume", -6.f);   // about half as loud
 //   float gain = AudioMixer::Main().EffectiveGain(AudioGroup::Music);
@@ -37,11 +39,16 @@ class AudioMixer {
   /// Every exposed parameter with its value in decibels, in group order.
   std::vector<std::pair<std::string, float>> ExposedParameters() const;
 
-  /// The group's own gain, not counting the groups it is routed through.
+  /// Holds the group this many decibels (0 or less) below its volume; 0 lets it go.
+  void SetHeld(AudioGroup group, float decibels);
+  /// How far the group is held below its volume now (0 when it is not).
+  float Held(AudioGroup group) const;
+
+  /// The group's own gain (its volume and its hold), not counting the groups it is routed through.
   float Gain(AudioGroup group) const;
   /// The gain a sound in the group is played at: its gain times Master's.
   float EffectiveGain(AudioGroup group) const;
-  /// Every group back to 0 dB.
+  /// Every group back to 0 dB, and nothing held.
   void Reset();
 
   /// 10^(dB/20); 0 at or below kSilenceDb.
@@ -49,6 +56,7 @@ class AudioMixer {
 
  private:
   std::array<float, 3> decibels_{};
+  std::array<float, 3> held_{};
 };
 
 }  // namespace engine

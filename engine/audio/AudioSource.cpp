@@ -21,6 +21,7 @@ AudioSource::AudioSource(const AudioSource& other)
       loop(other.loop),
       playOnAwake(other.playOnAwake),
       outputGroup(other.outputGroup),
+      holdsMusic(other.holdsMusic),
       clipPath_(other.clipPath_) {}
 
 void AudioSource::Play() {
@@ -30,7 +31,7 @@ void AudioSource::Play() {
                "\" has no clip to play.");
     return;
   }
-  voice_ = AudioSystem::Start(clip, outputGroup, 1.f, loop, Id(), true);
+  voice_ = AudioSystem::Start(clip, outputGroup, 1.f, loop, Id(), true, holdsMusic);
 }
 
 void AudioSource::Stop() {
@@ -43,7 +44,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& oneShot, f
     Log::Error("PlayOneShot on \"" + (Owner() ? Owner()->name : std::string("?")) + "\" was given no clip.");
     return;
   }
-  AudioSystem::Start(oneShot, outputGroup, volumeScale, false, Id(), true);
+  AudioSystem::Start(oneShot, outputGroup, volumeScale, false, Id(), true, holdsMusic);
 }
 
 bool AudioSource::IsPlaying() const { return voice_ != 0 && AudioSystem::IsPlaying(voice_); }
@@ -55,6 +56,7 @@ void AudioSource::Reflect(Reflector& r) {
   r.Field("loop", loop);
   r.Field("playOnAwake", playOnAwake);
   r.Enum("output", outputGroup, kGroupNames);
+  r.Field("holdsMusic", holdsMusic);
 }
 
 void AudioSource::OnAfterLoad() {

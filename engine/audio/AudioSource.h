@@ -3,7 +3,7 @@
 // the mixer.
 //
 // Template fields: "clip" ("Folder/Name"), "volume", "loop", "playOnAwake",
-// "output" ("Music" or "SFX").
+// "output" ("Music" or "SFX"), "holdsMusic".
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,8 @@ class AudioSource final : public Component {
   /// Play the clip each time the source becomes active.
   bool playOnAwake = true;
   AudioGroup outputGroup = AudioGroup::SFX;
+  /// Its sounds are speech: while one plays the music is held down (AudioSystem::kMusicHeldDb).
+  bool holdsMusic = false;
 
   /// Starts the clip from the beginning (stopping the source's main sound).
   void Play();

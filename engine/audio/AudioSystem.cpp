@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include "engine/audio/AudioSource.h"
@@ -21,6 +22,7 @@ struct Voice {
   float ownerVolume = 1;
   bool loop = false;
   bool followsOwner = false;
+  bool holdsMusic = false;
   ObjectId owner;
   double startedAt = 0;
   int channel = -1;
@@ -161,6 +163,8 @@ struct AudioState {
   size_t playedDropped = 0;
   uint32_t nextId = 1;
   bool paused = false;
+  /// Game time until which speech keeps the music held; -inf once let go.
+  double holdUntil = -std::numeric_limits<double>::infinity();
 };
 
 AudioState& State() {
@@ -190,6 +194,7 @@ bool AudioSystem::Install(Engine& engine, bool headless) {
   s.played.clear();
   s.playedDropped = 0;
   s.paused = false;
+  s.holdUntil = -std::numeric_limits<double>::infinity();
   s.device.reset();
   AudioMixer::Main().Reset();
   if (!headless) s.device = MixerDevice::Open();
@@ -207,7 +212,7 @@ bool AudioSystem::Install(Engine& engine, bool headless) {
 bool AudioSystem::HasSoundDevice() { return State().device->Real(); }
 
 uint32_t AudioSystem::Start(const std::shared_ptr<const AudioClip>& clip, AudioGroup group, float volumeScale,
-                            bool loop, ObjectId owner, bool followsOwnerVolume) {
+                            bool loop, ObjectId owner, bool followsOwnerVolume, bool holdsMusic) {
   if (!clip) return 0;
   AudioState& s = State();
   Voice v;
@@ -217,6 +222,7 @@ uint32_t AudioSystem::Start(const std::shared_ptr<const AudioClip>& clip, AudioG
   v.scale = std::max(0.f, volumeScale);
   v.loop = loop;
   v.followsOwner = followsOwnerVolume;
+  v.holdsMusic = holdsMusic;
   v.owner = owner;
   v.startedAt = Time::time;
   const float gain = GainOf(v);
@@ -228,7 +234,7 @@ uint32_t AudioSystem::Start(const std::shared_ptr<const AudioClip>& clip, AudioG
     std::erase_if(s.voices, [](const Voice& o) { return o.loop && o.group == AudioGroup::Music; });
   }
   s.played.push_back({clip->Name(), group, OwnerVolume(v) * v.scale, AudioMixer::Main().EffectiveGain(group),
-                      Time::time, loop});
+                      Time::time, loop, clip->Length(), holdsMusic});
   if (s.played.size() > kKeptPlays) {
     s.played.pop_front();
     ++s.playedDropped;
@@ -238,16 +244,29 @@ uint32_t AudioSystem::Start(const std::shared_ptr<const AudioClip>& clip, AudioG
   return s.voices.back().id;
 }
 
+namespace {
+// Speech cut short lets the music back at once, not after the usual moment.
+void LetGoIfSpeech(AudioState& s, const Voice& v) {
+  if (v.holdsMusic && s.device->Playing(v)) s.holdUntil = -std::numeric_limits<double>::infinity();
+}
+}  // namespace
+
 void AudioSystem::Stop(uint32_t voice) {
   AudioState& s = State();
-  if (Voice* v = FindVoice(voice)) s.device->Stop(*v);
+  if (Voice* v = FindVoice(voice)) {
+    LetGoIfSpeech(s, *v);
+    s.device->Stop(*v);
+  }
   std::erase_if(s.voices, [voice](const Voice& v) { return v.id == voice; });
 }
 
 void AudioSystem::StopAll(ObjectId owner) {
   AudioState& s = State();
   for (auto& v : s.voices)
-    if (v.owner == owner) s.device->Stop(v);
+    if (v.owner == owner) {
+      LetGoIfSpeech(s, v);
+      s.device->Stop(v);
+    }
   std::erase_if(s.voices, [owner](const Voice& v) { return v.owner == owner; });
 }
 
@@ -291,6 +310,14 @@ bool AudioSystem::Paused() { return State().paused; }
 void AudioSystem::Update() {
   AudioState& s = State();
   std::erase_if(s.voices, [&](const Voice& v) { return !s.device->Playing(v); });
+  if (std::any_of(s.voices.begin(), s.voices.end(), [](const Voice& v) { return v.holdsMusic; }))
+    s.holdUntil = Time::time + kHoldAfterSeconds;
+  // The hold moves at a steady pace in decibels: down quickly, back up gently.
+  AudioMixer& mixer = AudioMixer::Main();
+  const bool hold = Time::time < s.holdUntil;
+  const float held = mixer.Held(AudioGroup::Music), target = hold ? -kMusicHeldDb : 0.f;
+  const float step = std::max(Time::deltaTime, 0.f) * kMusicHeldDb / (hold ? kHoldDownSeconds : kHoldUpSeconds);
+  mixer.SetHeld(AudioGroup::Music, held > target ? std::max(target, held - step) : std::min(target, held + step));
   for (auto& v : s.voices) s.device->SetGain(v, GainOf(v));
 }
 

@@ -1,7 +1,9 @@
 // Puts sound into the engine's frame. In a window sounds play through SDL_mixer
 // (one-shots on free channels, looping music on a channel of its own) and every
 // channel's volume follows the mixer's gains each frame, so a mixer change is
-// heard at once. Headless (or when no sound device opens) nothing is heard, but
+// heard at once. Speech (a source that holds the music) holds the Music group
+// down from its first frame until a moment after its last; stopping it early
+// lets the music back at once. Headless (or when no sound device opens) nothing is heard, but
 // the most recent plays are recorded (a ring), which is what tests and the
 // scene dump read.
 //
@@ -35,6 +37,10 @@ struct PlayRecord {
   /// Game seconds when it started.
   double time = 0;
   bool loop = false;
+  /// The clip's length in seconds (0 when unknown).
+  double length = 0;
+  /// A sound of speech, which holds the music down.
+  bool holdsMusic = false;
 };
 
 /// The music loop that is playing now.
@@ -47,6 +53,15 @@ struct MusicState {
 
 class AudioSystem {
  public:
+  /// While a sound of a source that holds the music plays (Tobrik speaking), the
+  /// Music group is heard this far below its level; the level itself is untouched.
+  static constexpr float kMusicHeldDb = 24.f;
+  /// The music goes down this fast; clips of speech open with a longer silence.
+  static constexpr float kHoldDownSeconds = 0.1f;
+  /// The music stays down this long after the speech has ended...
+  static constexpr float kHoldAfterSeconds = 0.35f;
+  /// ...and then comes back up over this time.
+  static constexpr float kHoldUpSeconds = 0.3f;
   /// Resets the mixer and the record, opens the sound device (window) or the
   /// recording one (headless, or when the device cannot be opened), and adds the
   /// frame and shutdown hooks. Always succeeds; true when sound is really heard.
@@ -57,7 +72,7 @@ class AudioSystem {
   /// Starts a sound of `owner` (an AudioSource, or null); its voice id, 0 when
   /// nothing could start. Looping Music replaces the music that was playing.
   static uint32_t Start(const std::shared_ptr<const AudioClip>& clip, AudioGroup group, float volumeScale, bool loop,
-                        ObjectId owner, bool followsOwnerVolume);
+                        ObjectId owner, bool followsOwnerVolume, bool holdsMusic = false);
   static void Stop(uint32_t voice);
   /// Stops every sound started by `owner`.
   static void StopAll(ObjectId owner);
@@ -80,7 +95,7 @@ class AudioSystem {
   static void SetPaused(bool paused);
   static bool Paused();
 
-  /// Applies the mixer's gains and drops finished sounds (the frame hook).
+  /// Moves the music's hold, applies the mixer's gains and drops finished sounds (the frame hook).
   static void Update();
 };
 

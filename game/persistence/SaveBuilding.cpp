@@ -10,7 +10,6 @@
 #include "engine/ui/ToggleGroup.h"
 #include "game/manipulation/Feedback.h"
 #include "game/persistence/SlotPicture.h"
-#include "game/shell/SettingsController.h"
 
 ZV_REGISTER_COMPONENT(game::SaveBuilding)
 
@@ -73,11 +72,15 @@ void SaveBuilding::StartSave() {
 void SaveBuilding::FileOverwrite() {
   isOverwrite = true;
   ShowSaving(info, false);
+  if (voice) voice->Stop();  // the child answered: the music comes back at once
   if (saving_) return;
   if (engine::ui::Toggle* slot = GetSelectedToggle()) StartRoutine(SaveAsync(slot->Owner()->name));
 }
 
-void SaveBuilding::FileOverwriteClose() { isOverwrite = false; }
+void SaveBuilding::FileOverwriteClose() {
+  isOverwrite = false;
+  if (voice) voice->Stop();
+}
 
 engine::ui::Toggle* SaveBuilding::GetSelectedToggle() const {
   if (!toggleGroup) return nullptr;
@@ -201,15 +204,17 @@ void SaveBuilding::ShowInfo(const Message& message) {
   }
   if (infoText) infoText->text = message.text;
   if (infoPicture) infoPicture->SetSprite(message.picture);
-  // Tobrik says it too, once his line is recorded; until then the picture speaks alone.
-  const auto line = engine::Resources::Resolve("Voice", message.voice, ".ogg");
-  if (voice && line && engine::FileAccess::Exists(*line)) {
-    if (auto clip = engine::AudioClip::Load(std::string("Voice/") + message.voice)) {
-      voice->Stop();
-      voice->clip = clip;
-      voice->Play();
-      if (SettingsController::Instance) SettingsController::Instance->Duck();
-    }
+  Say(message.voice);
+}
+
+void SaveBuilding::Say(const char* name) {
+  // Until a line is recorded the picture speaks alone.
+  const auto line = engine::Resources::Resolve("Voice", name, ".ogg");
+  if (!voice || !line || !engine::FileAccess::Exists(*line)) return;
+  if (auto clip = engine::AudioClip::Load(std::string("Voice/") + name)) {
+    voice->Stop();
+    voice->clip = clip;
+    voice->Play();  // the voice's source holds the music down while he speaks
   }
 }
 

@@ -40,10 +40,12 @@ class SaveBuilding final : public engine::Component {
   static constexpr const char* _door = "Door";
   static constexpr const char* _window = "Window";
 
-  static constexpr const char* kEmptyText = "The canvas is empty.";
-  static constexpr const char* kOverwriteText =
-      "The slot you're currently saving in holds a building design. Do you wish to overwrite?";
-  static constexpr const char* kFailedText = "Oh no! The building could not be saved. Please try again.";
+  // The words on each card are Tobrik's line for it (assets/Dialogue/Messages.lines.json).
+  static constexpr const char* kEmptyText = "Build a house first, then keep it!";
+  static constexpr const char* kOverwriteText = "A house is here. Put your new house here?";
+  static constexpr const char* kFailedText = "Oops, that did not work. Try again!";
+  /// Said, without a card, when the save panel opens with a house in every slot.
+  static constexpr const char* kSlotsFullVoice = "SlotsFull";
   static constexpr float kSavingSeconds = 3.f;
 
   /// What a message says without words: its picture (in assets/UI) and Tobrik's line (in assets/Voice).
@@ -80,8 +82,10 @@ class SaveBuilding final : public engine::Component {
   void BuildingName();
   /// The child confirmed the overwrite question: save into the chosen slot again.
   void FileOverwrite();
-  /// The child declined the overwrite question.
+  /// The child declined the overwrite question (or closed a card).
   void FileOverwriteClose();
+  /// Tobrik says his line "Voice/<name>", when it is recorded; cuts his line before.
+  void Say(const char* name);
   /// The first slot toggle that is on, in hierarchy order; null when none is.
   engine::ui::Toggle* GetSelectedToggle() const;
   /// The stepped save for one slot name (end of frame, overwrite check, collect,

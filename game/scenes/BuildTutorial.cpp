@@ -223,6 +223,7 @@ DialogContainer* AddTutorial(GameObject* canvas, const TutorialControls& control
   auto* voice = holder->AddComponent<engine::AudioSource>();
   voice->playOnAwake = false;
   voice->outputGroup = engine::AudioGroup::SFX;
+  voice->holdsMusic = true;
   container->voice = voice;
   container->punch = {0.14f, 0.14f, 0};
   container->duration = 0.4f;

@@ -18,6 +18,7 @@
 #include "engine/ui/ToggleGroup.h"
 #include "game/persistence/SaveBuilding.h"
 #include "game/persistence/SlotPicture.h"
+#include "game/tutorial/DialogContainer.h"
 #include "game/scenes/ScreenLayout.h"
 #include "game/scenes/UiKit.h"
 
@@ -132,6 +133,7 @@ GameObject* BuildSavePanel(GameObject* canvas, ui::Button* saveButton) {
   auto* voice = controller->AddComponent<engine::AudioSource>();
   voice->playOnAwake = false;
   voice->outputGroup = engine::AudioGroup::SFX;
+  voice->holdsMusic = true;
 
   // The saving card covers everything, so nothing is touched while the file is written.
   GameObject* savingPanel = Veiled("Saving Panel", canvas);
@@ -154,13 +156,20 @@ GameObject* BuildSavePanel(GameObject* canvas, ui::Button* saveButton) {
   const Ref<SaveBuilding> save(saver);
   const Ref<GameObject> panelRef(savePanel), infoRef(info);
   if (saveButton) {
-    OnClick(saveButton, [panelRef, infoRef, slots] {
+    OnClick(saveButton, [panelRef, infoRef, slots, save] {
       if (!panelRef) return;
       // A slot shows the picture of its house, a free one its "+", a damaged one its house in pieces.
+      bool everySlotFull = !slots.empty();
       for (const Slot& slot : slots)
-        if (slot.toggle) ShowSlot(slot.face, slot.toggle->Owner()->name);
+        if (slot.toggle) {
+          const auto state = ShowSlot(slot.face, slot.toggle->Owner()->name);
+          everySlotFull = everySlotFull && state != SaveBuilding::SlotState::Free;
+        }
       if (infoRef) infoRef->SetActive(false);
       panelRef->SetActive(true);
+      // With no free slot Tobrik asks for one to build over; in the first play he is already speaking.
+      if (everySlotFull && save && engine::Prefs::HasKey(DialogContainer::kTutorialKey))
+        save->Say(SaveBuilding::kSlotsFullVoice);
     });
   }
   OnClick(confirm, [save] {
@@ -179,12 +188,13 @@ GameObject* BuildSavePanel(GameObject* canvas, ui::Button* saveButton) {
   return savePanel;
 }
 
-void ShowSlot(const SlotFace& face, const std::string& slotName) {
+SaveBuilding::SlotState ShowSlot(const SlotFace& face, const std::string& slotName) {
   const SaveBuilding::SlotState state = SaveBuilding::ReadSlotState(slotName);
   const bool full = state == SaveBuilding::SlotState::Full;
   ShowSlotPicture(face, full ? SlotPicture::ForSlot(slotName) : nullptr);
   ShowSlotFull(face, full);
   if (state == SaveBuilding::SlotState::Damaged) ShowSlotDamaged(face);
+  return state;
 }
 
 }  // namespace game

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "game/persistence/SaveBuilding.h"
+
 namespace engine {
 class GameObject;
 namespace ui {
@@ -30,7 +32,7 @@ engine::GameObject* BuildSavePanel(engine::GameObject* canvas, engine::ui::Butto
 
 /// Shows on a slot's face what its file holds: the picture of its house (drawn
 /// again from the slot when it has none), the free slot's plus, or a damaged file's
-/// house in pieces.
-void ShowSlot(const uikit::SlotFace& face, const std::string& slotName);
+/// house in pieces; says which it found.
+SaveBuilding::SlotState ShowSlot(const uikit::SlotFace& face, const std::string& slotName);
 
 }  // namespace game

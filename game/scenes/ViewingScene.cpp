@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -161,6 +163,11 @@ void BuildViewingScene() {
   GameObject* coverCanvas = NewCanvas("Cover Canvas", 3);
   GameObject* emptyNote = PictureNote("Empty Slot", coverCanvas, "UI/SlotButtonEmpty");
   GameObject* damagedNote = PictureNote("Damaged Slot", coverCanvas, "UI/SlotDamaged");
+  // Tobrik says it each time the note shows, over the music; its Ok cuts him short.
+  auto* damagedVoice = damagedNote->AddComponent<engine::AudioSource>();
+  damagedVoice->clip = engine::AudioClip::Load("Voice/SlotDamaged");
+  damagedVoice->holdsMusic = true;
+  damagedVoice->playOnAwake = true;
 
   GameObject* loading = Fill("Loading Panel", coverCanvas);
   loading->AddComponent<ui::Image>()->color = engine::Color::FromBytes(0xBF, 0xE6, 0xFA);

@@ -100,6 +100,8 @@ void ParentalGatePro::Awake() {
       helpAudioSource->playOnAwake = false;
     }
     helpAudioSource->loop = false;
+    // The spoken help is heard over the music, like Tobrik.
+    helpAudioSource->holdsMusic = true;
   }
 }
 

@@ -19,7 +19,6 @@
 #include "game/build/HouseEnum.h"
 #include "game/manipulation/Feedback.h"
 #include "game/shell/SceneLoader.h"
-#include "game/shell/SettingsController.h"
 #include "game/shell/SoundManager.h"
 #include "game/tutorial/ChoiceButton.h"
 #include "game/tutorial/ScreenRects.h"
@@ -165,8 +164,7 @@ void DialogContainer::Speak(const std::string& text) {
     voice->Stop();
     if (clip) {
       voice->clip = clip;
-      voice->Play();
-      if (SettingsController::Instance) SettingsController::Instance->Duck();
+      voice->Play();  // the voice's source holds the music down while he speaks
     }
   }
   // The line writes itself a little ahead of the voice, so reading along never waits.

@@ -106,6 +106,7 @@ std::shared_ptr<const DialogueGraph> DialogueGraph::FromJson(const json& documen
       if (k == kKinds.end()) return r.Fail("node \"" + node.id + "\" has the unknown type \"" + kind + "\"");
       node.kind = k->second;
       if (!r.Text(n, "speaker", speaker, false) || !r.Text(n, "text", node.text, false) ||
+          !r.Text(n, "remind", node.remind, false) ||
           !r.Text(n, "next", link.next, false) || !r.Text(n, "else", link.elseNext, false) ||
           !r.Text(n, "variable", node.variable, false))
         return false;

@@ -41,6 +41,9 @@ struct DialogueNode {
   Kind kind = Kind::End;
   int speaker = -1;  // index into speakers; -1 for nobody
   std::string text;
+  /// Said again when the child waits at a line that asks an action; its voice is
+  /// "Voice/<stem>-<node id>-remind".
+  std::string remind;
   std::vector<DialogueChoice> choices;
   std::vector<std::pair<std::string, bool>> assignments;  // Set
   std::string variable;                                   // Branch

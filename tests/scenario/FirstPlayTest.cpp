@@ -217,6 +217,7 @@ TEST(FirstPlaySlots, WithEverySlotFullTheSaveAsksBeforeReplacingTheFirst) {
   const std::string kept((std::istreambuf_iterator<char>(slot)), std::istreambuf_iterator<char>());
   EXPECT_EQ(kept, old);
   EXPECT_EQ(asked["scene"], "Build") << "Tobrik waits for the answer";
+  for (auto& a : asked["audio"]) EXPECT_NE(a["clip"], "Voice/SlotsFull") << "in the first play he is already speaking";
 }
 
 }  // namespace

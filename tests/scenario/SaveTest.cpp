@@ -38,8 +38,7 @@ TEST(Save, ABuildingGoesIntoItsSlotAndAFullSlotAsksFirst) {
   bool question = false;
   for (auto& o : asked["objects"])
     if (o.contains("ui") && o["ui"].contains("text"))
-      question = question || o["ui"]["text"] ==
-                                 "The slot you're currently saving in holds a building design. Do you wish to overwrite?";
+      question = question || o["ui"]["text"] == "A house is here. Put your new house here?";
   EXPECT_TRUE(question);
   EXPECT_EQ((*scenario::ObjectsEndingWith(run.Dump("second.json"), "Save Panel")[0])["activeInHierarchy"], false);
 }
@@ -142,4 +141,20 @@ TEST(Save, ACardThatSaysWithAPictureThatTheHouseCouldNotBeKeptWithOnlyAWorkingCr
   EXPECT_FALSE(shown(closed, "Save Panel/Info"));
   EXPECT_TRUE(shown(closed, "Save Panel")) << "the child can try another slot";
   EXPECT_FALSE(std::filesystem::exists(run.File("data/Slot3.png")));
+}
+
+TEST(Save, WithNoFreeSlotTobrikAsksForOneToBuildOverAndWithOneFreeHeSaysNothing) {
+  for (int full : {4, 3}) {
+    SCOPED_TRACE(std::to_string(full) + " slots full");
+    const std::string dir = scenario::FreshDir("no-free-slot");
+    std::filesystem::create_directories(dir + "/data");
+    for (int i = 1; i <= full; ++i)
+      std::ofstream(dir + "/data/Slot" + std::to_string(i) + ".json") << R"({"list":[{"_name":"Cottage Base","_tag":"Base"}]})";
+    auto run = Play("frames 3\nclick \"Save Button\"\nwait 0.5\ndump open.json\n", {"--pref", "tutorial=1"}, dir);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const nlohmann::json open = run.Dump("open.json");
+    bool said = false;
+    for (auto& a : open["audio"]) said = said || a["clip"] == "Voice/SlotsFull";
+    EXPECT_EQ(said, full == 4);
+  }
 }

@@ -184,3 +184,44 @@ TEST_F(AudioPlaybackTest, TheRecordKeepsTheLatestPlaysAndCountsWhatFellOut) {
   AudioSystem::ClearPlayed();
   EXPECT_EQ(AudioSystem::PlayedDropped(), 0u);
 }
+
+TEST_F(AudioPlaybackTest, SpeechHoldsTheMusicDownUntilAMomentAfterItAndLetsGoAtOnceWhenCutShort) {
+  struct Case {
+    const char* name;
+    double cutAfter;  // seconds into the line; below 0: heard out
+  };
+  const Case cases[] = {{"heard out", -1}, {"cut short", 1.0}};
+  const auto line = AudioClip::Load("Voice/FirstHouse-hello");
+  ASSERT_TRUE(line && line->Length() > 1.5);
+  const float frame = Time::deltaTime;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AudioMixer& mixer = AudioMixer::Main();
+    mixer.Reset();
+    ASSERT_TRUE(mixer.SetFloat("Music Volume", -6.f));
+    AudioSource* speech = MakeSource(AudioGroup::SFX);
+    speech->holdsMusic = true;
+    speech->clip = line;
+    speech->Play();
+    const double start = Time::time;
+    const double end = c.cutAfter < 0 ? start + line->Length() : start + c.cutAfter;
+    double backAt = -1;
+    while (Time::time < end + 2) {
+      if (c.cutAfter >= 0 && speech->IsPlaying() && Time::time >= end) speech->Stop();
+      Frames(1);
+      const float held = mixer.Held(AudioGroup::Music);
+      if (Time::time >= start + AudioSystem::kHoldDownSeconds + frame && Time::time < end) {
+        ASSERT_LE(held, -AudioSystem::kMusicHeldDb + 1e-3f) << "at " << Time::time - start << " s";
+      }
+      if (held == 0 && backAt < 0 && Time::time > end) backAt = Time::time - end;
+      EXPECT_NEAR(mixer.Gain(AudioGroup::Music), AudioMixer::DecibelsToGain(-6.f + held), 1e-6f);
+    }
+    // The level itself is the settings' own throughout.
+    float music = 0;
+    ASSERT_TRUE(mixer.GetFloat("Music Volume", music));
+    EXPECT_EQ(music, -6.f);
+    ASSERT_GE(backAt, 0) << "the music came back";
+    const double expected = AudioSystem::kHoldUpSeconds + (c.cutAfter < 0 ? AudioSystem::kHoldAfterSeconds : 0.0);
+    EXPECT_NEAR(backAt, expected, 2.5 * frame);
+  }
+}

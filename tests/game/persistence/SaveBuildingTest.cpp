@@ -145,7 +145,7 @@ TEST_F(SaveFlowTest, EmptyBuildingAreaGivesTheMessageAndWritesNothing) {
   Scene({});
   SaveAndWait();
   EXPECT_TRUE(saver->info->ActiveSelf());
-  EXPECT_EQ(saver->infoText->text, "The canvas is empty.");
+  EXPECT_EQ(saver->infoText->text, "Build a house first, then keep it!");
   EXPECT_FALSE(saver->buttonOverwrite->interactable);
   EXPECT_TRUE(panel->ActiveSelf());
   EXPECT_EQ(FilesInData(), 0u);

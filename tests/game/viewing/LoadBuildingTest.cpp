@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/Ads.h"
@@ -179,6 +180,9 @@ TEST_P(SlotPress, ABuildingOrAFreeSlotBringsTheInterstitialADamagedOneSaysSoAndS
   EXPECT_EQ(shows, c.interstitials);
   EXPECT_EQ(Find("Empty Slot")->ActiveSelf(), c.emptyNoteShown);
   EXPECT_EQ(Find("Damaged Slot")->ActiveSelf(), c.damagedNoteShown);
+  bool said = false;
+  for (const auto& p : engine::AudioSystem::Played()) said = said || p.clip == "Voice/SlotDamaged";
+  EXPECT_EQ(said, c.damagedNoteShown) << "Tobrik says it when the note shows";
   EXPECT_EQ(Find("View Controls")->GetComponent<engine::CanvasGroup>()->interactable, c.viewShown);
   // None of these has a sky of its own: the meadow stays.
   EXPECT_TRUE(Find("Default Background")->ActiveSelf());
