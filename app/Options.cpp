@@ -43,7 +43,7 @@ usage: zorvanta [options]
   --pref KEY=VALUE    set a preference before the first scene (an integer,
                       a number with a point, or text); may be repeated
   --assets DIR        where the game's pictures and sounds are (default:
-                      $ZORVANTA_ASSETS, else ../share/zorvanta from the
+                      $ZORVANTA_ASSETS, else )" ZORVANTA_DATA_FROM_BIN R"( from the
                       program's folder, else assets/ beside the program)
   --offline           the device reports no network route
   --ad-stand-in       try the ad flow: the ads stand-in loads and draws its

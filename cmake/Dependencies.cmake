@@ -16,14 +16,22 @@ if(EMSCRIPTEN)
   return()
 endif()
 
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
-pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(PNG REQUIRED)
 
 add_library(zv_sdl2 INTERFACE)
-target_link_libraries(zv_sdl2 INTERFACE
-  PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::SDL2_MIXER)
+# SDL2 and its font and sound parts through their own CMake files (Debian ships
+# them); pkg-config where a system has only those.
+find_package(SDL2 2.0.18 CONFIG QUIET)
+find_package(SDL2_ttf CONFIG QUIET)
+find_package(SDL2_mixer CONFIG QUIET)
+if(TARGET SDL2::SDL2 AND TARGET SDL2_ttf::SDL2_ttf AND TARGET SDL2_mixer::SDL2_mixer)
+  target_link_libraries(zv_sdl2 INTERFACE SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer SDL2::SDL2)
+else()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2>=2.0.18)
+  pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+  pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+  target_link_libraries(zv_sdl2 INTERFACE PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::SDL2_MIXER)
+endif()
 add_library(zv::sdl2 ALIAS zv_sdl2)

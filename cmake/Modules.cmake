@@ -46,8 +46,14 @@ function(zv_module name dir)
   set(ZV_CLOSURE_${name} ${closure} PARENT_SCOPE)
 endfunction()
 
-# A test program for the tests in `dir`, linking `module`'s closure.
+# A test program for the tests in `dir`, linking `module`'s closure. LOCK names
+# something its tests use that no two tests may use at once.
 function(zv_test_program name dir module)
+  cmake_parse_arguments(T "" "LOCK" "" ${ARGN})
+  set(lock)
+  if(T_LOCK)
+    set(lock RESOURCE_LOCK ${T_LOCK})
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT sources)
     return()
@@ -71,5 +77,5 @@ function(zv_test_program name dir module)
   endif()
   # One variable each: a list given to ENVIRONMENT here would lose all but its first.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" ENVIRONMENT_MODIFICATION "SDL_VIDEODRIVER=set:dummy")
+    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" ENVIRONMENT_MODIFICATION "SDL_VIDEODRIVER=set:dummy" ${lock})
 endfunction()

@@ -1,5 +1,7 @@
 // The installed game: installed into a fresh prefix, started from "/" with no
-// way back to the source or build folders, and without its content.
+// way back to the source or build folders, and without its content; installed
+// into a home as the README says, and uninstalled; and the Debian package, built
+// as Debian builds its own and checked with Debian's tools.
 #include <filesystem>
 #include <set>
 
@@ -14,6 +16,8 @@ using scenario::Shell;
 namespace {
 
 constexpr const char* kAppId = "com.zorvanta.Zorvanta";
+/// Where the content goes below a prefix (the default data folder's "games").
+constexpr const char* kContent = "share/games/zorvanta";
 
 /// Installs the build into a new prefix; the prefix, or empty (with the output) on failure.
 std::string Install(std::string& output) {
@@ -37,11 +41,12 @@ TEST(Installed, TheGameRunsFromItsPrefixAndSaysSoWhenItsContentIsGone) {
   std::string output;
   const std::string prefix = Install(output);
   ASSERT_FALSE(prefix.empty()) << output;
-  for (const std::string& file :
-       std::vector<std::string>{"bin/zorvanta", "share/zorvanta/Catalogues/Base.json", "share/zorvanta/UI/AppIcon.png",
-                                std::string("share/applications/") + kAppId + ".desktop",
-                                std::string("share/metainfo/") + kAppId + ".metainfo.xml",
-                                std::string("share/icons/hicolor/scalable/apps/") + kAppId + ".svg"})
+  for (const std::string& file : std::vector<std::string>{
+           "bin/zorvanta", std::string(kContent) + "/Catalogues/Base.json", std::string(kContent) + "/UI/AppIcon.png",
+           "share/man/man6/zorvanta.6.gz", "share/doc/zorvanta/copyright", "share/doc/zorvanta/changelog.gz",
+           std::string("share/applications/") + kAppId + ".desktop",
+           std::string("share/metainfo/") + kAppId + ".metainfo.xml",
+           std::string("share/icons/hicolor/scalable/apps/") + kAppId + ".svg"})
     EXPECT_TRUE(fs::exists(prefix + "/" + file)) << file;
   for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
     const std::string side = std::to_string(size);
@@ -74,10 +79,10 @@ TEST(Installed, TheGameRunsFromItsPrefixAndSaysSoWhenItsContentIsGone) {
     }
   EXPECT_GT(colours.size(), 200u) << "the menu is drawn without its pictures";
 
-  fs::rename(prefix + "/share/zorvanta", prefix + "/share/zorvanta-away");
+  fs::rename(prefix + "/" + kContent, prefix + "/share/zorvanta-away");
   auto bare = PlayInstalled(prefix, dir, "frames 1\n");
   EXPECT_EQ(bare.status, 1);
-  EXPECT_NE(bare.output.find("looked in " + prefix + "/share/zorvanta: there is no such folder"), std::string::npos)
+  EXPECT_NE(bare.output.find("looked in " + prefix + "/" + kContent + ": there is no such folder"), std::string::npos)
       << bare.output;
   EXPECT_NE(bare.output.find("looked in " + prefix + "/bin/assets: there is no such folder"), std::string::npos)
       << bare.output;
@@ -102,6 +107,102 @@ TEST(Installed, TheMenuEntryAndTheSoftwareCentreEntryValidate) {
   auto metainfo =
       Shell("appstreamcli validate --no-net " + Quote(prefix + "/share/metainfo/" + kAppId + ".metainfo.xml"), "/");
   EXPECT_EQ(metainfo.status, 0) << metainfo.output;
+}
+
+TEST(Installed, IntoAHomeTheContentNeverMeetsTheSavedHousesAndUninstallingLeavesThem) {
+  // The README's way: a prefix in the player's home, the game run with no
+  // folder given, so the saved houses go where the desktop keeps a game's data.
+  const std::string home = scenario::FreshDir("home") + "/home";
+  const std::string prefix = home + "/.local";
+  const std::string build = Quote(ZORVANTA_BUILD_DIR);
+  auto install = Shell("cmake --install " + build + " --prefix " + Quote(prefix), "/");
+  ASSERT_EQ(install.status, 0) << install.output;
+  const std::string saves = home + "/.local/share/zorvanta";
+  const std::string content = prefix + "/" + kContent;
+  ASSERT_TRUE(fs::exists(content + "/Catalogues/Base.json"));
+  const auto inside = [](const std::string& a, const std::string& b) {
+    const std::string x = fs::weakly_canonical(a).string() + "/", y = fs::weakly_canonical(b).string() + "/";
+    return x.starts_with(y) || y.starts_with(x);
+  };
+  EXPECT_FALSE(inside(content, saves)) << content << " and " << saves;
+
+  std::ofstream(home + "/play.script") << "frames 5\n";
+  const std::string game =
+      "cd / && env -u ZORVANTA_ASSETS -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_CONFIG_HOME HOME=" + Quote(home) +
+      " SDL_AUDIODRIVER=dummy " + Quote(prefix + "/bin/zorvanta") + " --headless --pref tutorial=1 --script " +
+      Quote(home + "/play.script");
+  auto run = Shell(game, home);
+  ASSERT_EQ(run.status, 0) << run.output;
+  ASSERT_TRUE(fs::is_directory(saves)) << run.output;
+  EXPECT_TRUE(fs::exists(home + "/.config/zorvanta")) << "the preferences were written";
+  for (auto& entry : fs::recursive_directory_iterator(saves))
+    EXPECT_FALSE(entry.path().string().ends_with(".png") && entry.path().string().find("/UI/") != std::string::npos)
+        << "content in the saves: " << entry.path();
+
+  // A child's house, then the game taken away as the README says.
+  std::ofstream(saves + "/Slot1.json") << "{\"_name\": \"Slot1\"}";
+  auto uninstall = Shell("cmake --build " + build + " --target uninstall", "/");
+  ASSERT_EQ(uninstall.status, 0) << uninstall.output;
+  for (const std::string& gone :
+       std::vector<std::string>{"bin/zorvanta", kContent, "share/doc/zorvanta", "share/man/man6/zorvanta.6.gz",
+                                std::string("share/applications/") + kAppId + ".desktop",
+                                std::string("share/metainfo/") + kAppId + ".metainfo.xml",
+                                std::string("share/icons/hicolor/48x48/apps/") + kAppId + ".png"})
+    EXPECT_FALSE(fs::exists(prefix + "/" + gone)) << gone;
+  EXPECT_TRUE(fs::exists(saves + "/Slot1.json")) << "the saved house is kept";
+  EXPECT_TRUE(fs::is_directory(prefix + "/share")) << "the prefix's own folders stay";
+}
+
+/// Debian's tool's lines of the given kinds ("E", "W"), one a line.
+std::string LintianLines(const std::string& output, const std::set<std::string>& kinds) {
+  std::string found;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);)
+    if (line.size() > 2 && line[1] == ':' && kinds.contains(line.substr(0, 1))) found += line + "\n";
+  return found;
+}
+
+TEST(Package, BuiltWithDebiansFlagsItPassesLintianAndTheHardeningCheck) {
+  const std::string dir = scenario::FreshDir("package");
+  auto made = Shell(Quote(std::string(ZORVANTA_TEST_DIR) + "/../scripts/package") + " " + Quote(dir + "/build"), dir);
+  ASSERT_EQ(made.status, 0) << made.output;
+  std::string deb = made.output.substr(0, made.output.find_last_not_of("\n") + 1);
+  deb = deb.substr(deb.find_last_of('\n') + 1);
+  ASSERT_TRUE(deb.ends_with(".deb") && fs::exists(deb)) << made.output;
+
+  // No error and no warning, pedantic tags included; the informational ones are shown.
+  auto lint = Shell("lintian --pedantic --info -L '>=pedantic' " + Quote(deb), dir);
+  EXPECT_EQ(LintianLines(lint.output, {"E", "W", "X"}), "") << lint.output;
+  std::printf("lintian's notes:\n%s", LintianLines(lint.output, {"I", "P"}).c_str());
+
+  auto unpack = Shell("dpkg-deb -x " + Quote(deb) + " " + Quote(dir + "/root"), dir);
+  ASSERT_EQ(unpack.status, 0) << unpack.output;
+  const std::string root = dir + "/root";
+  ASSERT_TRUE(fs::exists(root + "/usr/games/zorvanta")) << "a game's program is in /usr/games";
+  EXPECT_TRUE(fs::exists(root + "/usr/share/games/zorvanta/Catalogues/Base.json"));
+  EXPECT_TRUE(fs::exists(root + "/usr/share/applications/" + kAppId + ".desktop")) << "under the data root";
+  EXPECT_TRUE(fs::exists(root + "/usr/share/metainfo/" + kAppId + ".metainfo.xml"));
+  EXPECT_TRUE(fs::exists(root + "/usr/share/man/man6/zorvanta.6.gz"));
+  // Every protection Debian builds with, but for control-flow protection (not among its defaults).
+  auto hardened = Shell("hardening-check --nocfprotection " + Quote(root + "/usr/games/zorvanta"), dir);
+  EXPECT_EQ(hardened.status, 0) << hardened.output;
+
+  // The typeface is Debian's own: a link to fonts-comfortaa, which the package depends on.
+  const fs::path font = root + "/usr/share/games/zorvanta/Fonts/Comfortaa-Bold.ttf";
+  ASSERT_TRUE(fs::is_symlink(font));
+  EXPECT_TRUE(fs::exists((fs::path("/usr/share/games/zorvanta/Fonts") / fs::read_symlink(font)).lexically_normal()))
+      << fs::read_symlink(font);
+  auto fields = Shell("dpkg-deb -f " + Quote(deb) + " Depends Recommends Section", dir);
+  EXPECT_NE(fields.output.find("fonts-comfortaa"), std::string::npos) << fields.output;
+  EXPECT_NE(fields.output.find("Recommends: xdg-utils"), std::string::npos) << fields.output;
+  EXPECT_NE(fields.output.find("Section: games"), std::string::npos) << fields.output;
+
+  // The copyright file says what the licence at the root says.
+  std::ifstream licenceFile(std::string(ZORVANTA_TEST_DIR) + "/../LICENSE");
+  std::ifstream copyrightFile(root + "/usr/share/doc/zorvanta/copyright");
+  const std::string copyright(std::istreambuf_iterator<char>(copyrightFile), {});
+  for (std::string line; std::getline(licenceFile, line);)
+    EXPECT_NE(copyright.find(line.empty() ? "\n .\n" : "\n " + line + "\n"), std::string::npos) << line;
 }
 
 }  // namespace

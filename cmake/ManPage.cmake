@@ -1,0 +1,57 @@
+# Writes the manual page zorvanta(6): the hand-written sections of TEMPLATE
+# with @OPTIONS@ made from the program's own --help text (HELP, a file), so the
+# two never disagree. Run as: cmake -DHELP=... -DTEMPLATE=... -DOUTPUT=...
+#   -DVERSION=... -DDATE=... -P ManPage.cmake
+# Read whole and split by hand: a semicolon in the text must stay a semicolon.
+file(READ ${HELP} help)
+string(REPLACE ";" "<semicolon>" help "${help}")
+string(REPLACE "\n" ";" lines "${help}")
+
+# Text for roff: backslashes kept, every minus a real minus sign.
+function(zv_roff text out)
+  string(REPLACE "\\" "\\e" text "${text}")
+  string(REPLACE "-" "\\-" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+set(options "")
+set(started FALSE)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^  -")
+    # "  --flag ARG    what it does": two spaces or more end the flag and its argument.
+    string(SUBSTRING "${line}" 2 -1 head)
+    string(FIND "${head}" "  " end)
+    set(text "")
+    if(end GREATER 0)
+      string(SUBSTRING "${head}" ${end} -1 text)
+      string(STRIP "${text}" text)
+      string(SUBSTRING "${head}" 0 ${end} head)
+    endif()
+    string(FIND "${head}" " " space)
+    set(arg "")
+    set(flag "${head}")
+    if(space GREATER 0)
+      math(EXPR after "${space} + 1")
+      string(SUBSTRING "${head}" ${after} -1 arg)
+      string(SUBSTRING "${head}" 0 ${space} flag)
+    endif()
+    zv_roff("${flag}" flag)
+    zv_roff("${arg}" arg)
+    zv_roff("${text}" text)
+    string(APPEND options "\n.TP\n\\fB${flag}\\fR")
+    # Quoted: a lone "N" would be false to if().
+    if(NOT "${arg}" STREQUAL "")
+      string(APPEND options " \\fI${arg}\\fR")
+    endif()
+    if(NOT "${text}" STREQUAL "")
+      string(APPEND options "\n${text}")
+    endif()
+    set(started TRUE)
+  elseif(started AND line MATCHES "^      +(.*)$")
+    zv_roff("${CMAKE_MATCH_1}" more)
+    string(APPEND options "\n${more}")
+  endif()
+endforeach()
+string(STRIP "${options}" options)
+string(REPLACE "<semicolon>" ";" OPTIONS "${options}")
+configure_file(${TEMPLATE} ${OUTPUT} @ONLY)
