@@ -19,6 +19,7 @@ namespace {
 class PlatformTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
+    options.app = {"zorvanta", "Zorvanta", "1"};
     EngineTest::SetUp();
     OpenWindow({});
   }
@@ -167,6 +168,11 @@ TEST_F(PlatformTest, FingersGetSmallIdsAndTheMouseCopiesOfTouchesAreDropped) {
   PushFinger(SDL_FINGERMOTION, 77, 0.5f, 0.5f);  // never went down: nothing
   Frames(2);
   EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+TEST_F(PlatformTest, TheSystemKnowsTheGameByItsName) {
+  // The screen saver's inhibitor and the sound server name the program after this.
+  EXPECT_STREQ(SDL_GetHint(SDL_HINT_APP_NAME), "Zorvanta");
 }
 
 TEST_F(PlatformTest, ClosingTheWindowQuits) {

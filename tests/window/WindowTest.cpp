@@ -1,0 +1,234 @@
+// The game in a real window: an X server of its own (Xvfb) with a window
+// manager (openbox), driven from outside as a player's desktop would (xdotool):
+// minimised it waits without spending the processor, F11 and Escape switch full
+// screen and the choice is kept; with no display it says so and stops.
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "scenario/ScenarioRunner.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using scenario::Quote;
+using scenario::Shell;
+
+namespace {
+
+/// A program started in the background (its own process group), ended with the object.
+class Background {
+ public:
+  explicit Background(const std::string& command) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::setpgid(0, 0);
+      ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+  }
+  ~Background() { Stop(); }
+  Background(const Background&) = delete;
+  Background& operator=(const Background&) = delete;
+  pid_t Pid() const { return pid_; }
+  /// Asks it to end (SIGTERM), then waits; its exit status, or -1 when it had to be killed.
+  int Stop(std::chrono::milliseconds patience = 3000ms) {
+    if (pid_ <= 0) return status_;
+    ::kill(pid_, SIGTERM);
+    for (auto waited = 0ms; waited < patience; waited += 20ms) {
+      int raw = 0;
+      if (::waitpid(pid_, &raw, WNOHANG) == pid_) {
+        status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        pid_ = -1;
+        return status_;
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    ::kill(-pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    return status_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int status_ = -1;
+};
+
+/// Processor time the process has used so far, in seconds.
+double CpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stoll(field);
+    if (i == 15) stime = std::stoll(field);
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10000ms) {
+  for (auto waited = 0ms; waited < limit; waited += 50ms) {
+    if (done()) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return done();
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+/// An X screen of 1024x768 with openbox, and the game in a window on it.
+class WindowTest : public ::testing::Test {
+ protected:
+  static constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "openbox", "xdotool"})
+      if (Shell(std::string("command -v ") + tool, "/").status != 0) GTEST_SKIP() << "no " << tool << " here";
+    dir = scenario::FreshDir("window");
+    // A display number of its own: tests run side by side.
+    for (display = 200 + ::getpid() % 500; fs::exists("/tmp/.X11-unix/X" + std::to_string(display)); ++display) {
+    }
+    x = std::make_unique<Background>("Xvfb :" + std::to_string(display) + " -screen 0 " + std::to_string(kScreenWidth) +
+                                     "x" + std::to_string(kScreenHeight) + "x24 -nolisten tcp >/dev/null 2>&1");
+    ASSERT_TRUE(WaitFor([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(display)); }));
+    wm = std::make_unique<Background>(Env() + " openbox >/dev/null 2>&1");
+    std::this_thread::sleep_for(500ms);  // openbox takes the screen
+  }
+  void TearDown() override {
+    game.reset();
+    wm.reset();
+    x.reset();
+  }
+  std::string Env() const {
+    return "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:" + std::to_string(display) + " SDL_AUDIODRIVER=dummy";
+  }
+  /// Starts the game in a window and waits for it to show; its window id.
+  std::string Start(const std::string& options = "") {
+    game = std::make_unique<Background>(Env() + " " + Quote(ZORVANTA_BINARY) + " --data-dir " + Quote(dir + "/data") +
+                                        " --cache-dir " + Quote(dir + "/cache") + " --config-dir " +
+                                        Quote(dir + "/config") + " --log " + Quote(dir + "/game.log") + " " + options +
+                                        " >>" + Quote(dir + "/output") + " 2>&1");
+    std::string id;
+    WaitFor([&] {
+      auto found = Shell(Env() + " xdotool search --onlyvisible --pid " + std::to_string(game->Pid()), "/");
+      id = found.output.substr(0, found.output.find('\n'));
+      return found.status == 0 && !id.empty();
+    });
+    // The first frames (the scene's loading) are not what is measured.
+    std::this_thread::sleep_for(1500ms);
+    return id;
+  }
+  std::string Log() const { return ReadAll(dir + "/game.log"); }
+  /// Processor seconds the game spends in `span`.
+  double CpuOver(std::chrono::milliseconds span) {
+    const double before = CpuSeconds(game->Pid());
+    std::this_thread::sleep_for(span);
+    return CpuSeconds(game->Pid()) - before;
+  }
+  /// The window's size as the window manager has it.
+  std::pair<int, int> Size(const std::string& id) {
+    auto geometry = Shell(Env() + " xdotool getwindowgeometry --shell " + id, "/");
+    int w = 0, h = 0;
+    std::istringstream lines(geometry.output);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.starts_with("WIDTH=")) w = std::stoi(line.substr(6));
+      if (line.starts_with("HEIGHT=")) h = std::stoi(line.substr(7));
+    }
+    return {w, h};
+  }
+  bool FillsTheScreen(const std::string& id) { return Size(id) == std::pair<int, int>{kScreenWidth, kScreenHeight}; }
+  void Key(const std::string& id, const std::string& key) {
+    Shell(Env() + " xdotool windowactivate --sync " + id + " key --clearmodifiers " + key, "/");
+  }
+  /// The full-screen preference as last written, or -1.
+  int FullscreenPreference() {
+    const auto prefs = nlohmann::json::parse(ReadAll(dir + "/config/prefs.json"), nullptr, false);
+    if (!prefs.is_object()) return -1;
+    for (auto& [key, value] : prefs.items())
+      if (key == "fullscreen" && value.is_object()) return value.value("int", -1);
+    return -1;
+  }
+
+  std::string dir;
+  int display = 0;
+  std::unique_ptr<Background> x, wm, game;
+};
+
+TEST_F(WindowTest, MinimisedTheGameDrawsNothingAndItsSoundWaitsUntilItIsBack) {
+  const std::string id = Start("--pref tutorial=1");
+  ASSERT_FALSE(id.empty()) << ReadAll(dir + "/output");
+  const double shown = CpuOver(2000ms);
+
+  Shell(Env() + " xdotool windowminimize --sync " + id, "/");
+  ASSERT_TRUE(WaitFor([&] { return Log().find("the game waits, its sound paused") != std::string::npos; })) << Log();
+  std::this_thread::sleep_for(300ms);
+  const double away = CpuOver(2000ms);
+  // Drawing 60 frames a second in software keeps a processor busy; waiting does not.
+  std::printf("processor in 2 s: shown %.3f s, minimised %.3f s\n", shown, away);
+  EXPECT_LT(away, 0.06) << "shown: " << shown << " s of processor in 2 s";
+  EXPECT_LT(away, shown / 4) << "shown: " << shown << " s, minimised: " << away << " s";
+
+  Shell(Env() + " xdotool windowactivate " + id, "/");
+  ASSERT_TRUE(WaitFor([&] { return Log().find("The window is back: the game goes on.") != std::string::npos; }))
+      << Log();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_GT(CpuOver(1000ms), away) << "it draws again";
+  EXPECT_EQ(game->Stop(), 0) << "a window told to end ends as a closed one";
+}
+
+TEST_F(WindowTest, F11SwitchesFullScreenEscapeLeavesItAndTheChoiceIsKept) {
+  std::string id = Start();
+  ASSERT_FALSE(id.empty()) << ReadAll(dir + "/output");
+  ASSERT_FALSE(FillsTheScreen(id));
+  Key(id, "F11");
+  EXPECT_TRUE(WaitFor([&] { return FillsTheScreen(id); })) << Size(id).first << "x" << Size(id).second;
+  EXPECT_TRUE(WaitFor([&] { return FullscreenPreference() == 1; })) << ReadAll(dir + "/config/prefs.json");
+  ASSERT_EQ(game->Stop(), 0);
+
+  // Started again, it opens on the whole screen, as it was left.
+  id = Start();
+  EXPECT_TRUE(WaitFor([&] { return FillsTheScreen(id); }));
+  Key(id, "Escape");
+  EXPECT_TRUE(WaitFor([&] { return !FillsTheScreen(id); }));
+  EXPECT_TRUE(WaitFor([&] { return FullscreenPreference() == 0; }));
+  Key(id, "alt+Return");
+  EXPECT_TRUE(WaitFor([&] { return FillsTheScreen(id); }));
+  ASSERT_EQ(game->Stop(), 0);
+
+  // The command line chooses for this start and the next.
+  id = Start("--window");
+  EXPECT_FALSE(FillsTheScreen(id));
+  EXPECT_TRUE(WaitFor([&] { return FullscreenPreference() == 0; }));
+}
+
+TEST(NoDisplay, TheGameSaysThereIsNoneAndStopsAtOnce) {
+  const std::string dir = scenario::FreshDir("nodisplay");
+  for (const std::string display : {"DISPLAY=:1999", "-u DISPLAY"}) {
+    SCOPED_TRACE(display);
+    const auto start = std::chrono::steady_clock::now();
+    auto run = Shell("env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " + display + " SDL_AUDIODRIVER=dummy " +
+                         Quote(ZORVANTA_BINARY) + " --frames 600 --data-dir data --cache-dir cache --config-dir config",
+                     dir);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("zorvanta: no display can be reached ("), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("run it with --headless"), std::string::npos) << run.output;
+  }
+}
+
+}  // namespace
