@@ -376,7 +376,8 @@ void BuildBuildScene() {
 
   // The rail: the two modes with the chosen colour, the eraser and save.
   GameObject* rail = Element("Rail", mainUI, {0, 0.5f}, {0, 0}, {U(a.railWidth), U(L.heightMm)}, {0, 0.5f});
-  Panel(rail, kCream, 0);
+  // Opaque: the closed panels slide away under the rail and must not show through it.
+  Panel(rail, {kCream.r, kCream.g, kCream.b, 1}, 0);
   auto* modes = rail->AddComponent<ui::ToggleGroup>();
   modes->allowSwitchOff = true;
   auto RailSpot = [&](float centreFromBottomMm) { return Vector2{0, U(centreFromBottomMm)}; };
