@@ -122,9 +122,10 @@ void EventSystem::Process() {
         p.down = true;
         p.pressPosition = e.pressPosition = t.position;
         p.beganOverUi = hit != nullptr;
-        Component* press = FindHandler(hit, false);
+        const bool refused = hit && touchFilter && !touchFilter(hit, t.position);
+        Component* press = refused ? nullptr : FindHandler(hit, false);
         p.press = press;
-        p.drag = FindHandler(hit, true);
+        p.drag = refused ? nullptr : FindHandler(hit, true);
         selected_ = press ? press->Owner() : nullptr;
         if (auto* h = AsHandler(p.press)) h->OnPointerDown(e);
         break;

@@ -11,6 +11,7 @@
 // control than the pressed one, the press is cancelled.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -26,10 +27,15 @@ class EventSystem final : public Component {
   ZV_COMPONENT(EventSystem)
  public:
   EventSystem() = default;
-  EventSystem(const EventSystem& other) : Component(other), dragThreshold(other.dragThreshold) {}
+  EventSystem(const EventSystem& other)
+      : Component(other), dragThreshold(other.dragThreshold), touchFilter(other.touchFilter) {}
 
   /// Screen pixels at 160 dpi (scaled with the screen's density).
   float dragThreshold = 10;
+  /// While set, a touch that begins on an element it refuses (given the element hit
+  /// and the point) is swallowed there: nothing is pressed or dragged, and the
+  /// finger still counts as over the interface. Unset, every element takes touches.
+  std::function<bool(const GameObject* hit, Vector2 point)> touchFilter;
 
   static EventSystem* Current();
   /// Makes a root "EventSystem" object when the scene has none.

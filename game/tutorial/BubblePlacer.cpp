@@ -15,7 +15,7 @@ using engine::GameObject;
 using engine::Vector2;
 
 // The bubble may shrink this far to find a free place.
-constexpr std::array<float, 5> kBubbleScales = {1.f, 0.88f, 0.76f, 0.66f, 0.58f};
+constexpr std::array<float, 7> kBubbleScales = {1.f, 0.88f, 0.76f, 0.66f, 0.58f, 0.5f, 0.44f};
 // Where a part waits for the child to slide it on, from its anchor: in front of
 // the house on the grass first ("slide it up"), else above it; nearest the
 // middle first. The first spot wholly in view and clear of the controls wins.
@@ -23,6 +23,8 @@ constexpr std::array<float, 8> kWaitingHeights = {-5.2f, -4.8f, -4.4f, -3.8f, -3
 constexpr std::array<float, 7> kWaitingSides = {0, -1, 1, -2, 2, -3, 3};
 // The room kept around the target for the hand, in canvas units.
 constexpr float kHandRoom = 24;
+// The parts that make the house the child builds, which the bubble leaves in view.
+constexpr std::array<const char*, 6> kHouseTags = {"Base", "Wall", "Roof", "Foundation", "Door", "Window"};
 
 bool OverlapsAny(const std::vector<engine::Rect>& rects, const engine::Rect& r) {
   return std::any_of(rects.begin(), rects.end(), [&](const engine::Rect& o) { return o.Overlaps(r); });
@@ -35,6 +37,25 @@ std::vector<engine::Rect> BubblePlacer::ShownControls() const {
   for (const auto& control : keepClear)
     if (control && control->ActiveInHierarchy()) out.push_back(ElementScreenRect(control.Get()));
   return out;
+}
+
+engine::Rect BubblePlacer::HouseOnScreen() {
+  engine::Rect house;
+  bool any = false;
+  for (const char* tag : kHouseTags)
+    for (GameObject* part : engine::World::Current().FindGameObjectsWithTag(tag)) {
+      const engine::Rect r = SpriteScreenRect(part);
+      if (r.Empty()) continue;
+      house = any ? house.Union(r) : r;
+      any = true;
+    }
+  return house;
+}
+
+float BubblePlacer::HouseCovered(const engine::Rect& bubbleRect, const engine::Rect& house) {
+  if (house.Empty()) return 0;
+  const engine::Rect over = bubbleRect.Intersect(house);
+  return over.width * over.height / (house.width * house.height);
 }
 
 void BubblePlacer::PlaceBubble(const TutorialCoach::Target& target) const {
@@ -51,33 +72,50 @@ void BubblePlacer::PlaceBubble(const TutorialCoach::Target& target) const {
       targets.push_back(target.from.Union(target.to).Grown(kHandRoom * unit));
   }
   const std::vector<engine::Rect> controls = ShownControls();
+  const engine::Rect house = HouseOnScreen();
   float left = 0, belowTop = kScreenMargin;
   for (const engine::Rect& r : controls) {
     if (r.x < W * 0.25f) left = std::max(left, r.XMax());
     // Just under the corner buttons is the next best place to the very top.
     if (r.x > W * 0.5f && r.y < H * 0.25f) belowTop = std::max(belowTop, r.YMax() + kScreenMargin);
   }
-  const Vector2 size = bubble->sizeDelta * unit;
+  // The bubble is never taller than a share of the screen: on a short phone it is
+  // drawn smaller rather than over the house.
+  const float fit = std::min(1.f, H * kMostOfTheHeight / std::max(1.f, bubble->sizeDelta.y * unit));
+  const Vector2 size = bubble->sizeDelta * unit * fit;
   struct Spot {
     engine::Rect rect;
     float scale;
+    float covered;
   };
-  std::optional<Spot> best, fallback;
-  for (const float scale : kBubbleScales) {
-    const float w = size.x * scale, h = size.y * scale;
-    const float x = std::clamp(left + (W - left - w) / 2, kScreenMargin, W - w - kScreenMargin);
-    for (const float y : {kScreenMargin, belowTop, H - h - kScreenMargin, H * 0.5f - h * 0.5f}) {
-      const engine::Rect r{x, y, w, h};
-      if (x < 0 || x + w > W) continue;
-      if (OverlapsAny(targets, r)) continue;
-      if (!fallback) fallback = Spot{r, scale};
-      if (OverlapsAny(controls, r)) continue;
-      best = Spot{r, scale};
-      break;
-    }
-    if (best) break;
+  // The largest bubble that leaves the target and the house in view wins; at one size,
+  // a place clear of the controls too (they wait while Tobrik asks, so covering one
+  // does no harm, but the child sees more of the screen).
+  std::optional<Spot> best, clearOfHouse, leastCovering;
+  for (const float step : kBubbleScales) {
+    const float scale = step * fit;
+    const float w = size.x * step, h = size.y * step;
+    const float centred = std::clamp(left + (W - left - w) / 2, kScreenMargin, W - w - kScreenMargin);
+    // Beside the left controls, in the middle of the rest, at the right edge, in the middle of the screen.
+    for (const float x : {centred, left + kScreenMargin, W - w - kScreenMargin, (W - w) / 2})
+      for (const float y : {kScreenMargin, belowTop, H - h - kScreenMargin, H * 0.5f - h * 0.5f}) {
+        const engine::Rect r{x, y, w, h};
+        if (x < 0 || x + w > W || y < 0 || y + h > H) continue;
+        if (OverlapsAny(targets, r)) continue;
+        const float covered = HouseCovered(r, house);
+        if (!leastCovering || covered < leastCovering->covered) leastCovering = Spot{r, scale, covered};
+        if (covered > kMostHouseCovered) continue;
+        if (!clearOfHouse) clearOfHouse = Spot{r, scale, covered};
+        if (OverlapsAny(controls, r)) continue;
+        best = Spot{r, scale, covered};
+        break;
+      }
+    if (best || clearOfHouse) break;
   }
-  const Spot spot = best ? *best : fallback ? *fallback : Spot{{(W - size.x) / 2, kScreenMargin, size.x, size.y}, 1};
+  const Spot spot = best            ? *best
+                    : clearOfHouse  ? *clearOfHouse
+                    : leastCovering ? *leastCovering
+                                    : Spot{{(W - size.x) / 2, kScreenMargin, size.x, size.y}, fit, 0};
   // The bubble's pivot is its top centre.
   const Vector2 topCentre = area->ScreenToLocal({spot.rect.x + spot.rect.width / 2, spot.rect.y});
   bubble->anchorMin = bubble->anchorMax = {0, 0};

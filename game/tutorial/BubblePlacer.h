@@ -15,6 +15,10 @@ class BubblePlacer {
  public:
   /// Kept this far from the screen's edges, in pixels.
   static constexpr float kScreenMargin = 12;
+  /// The most of the house's box the bubble (with Tobrik in it) may cover where it can
+  /// help it, and the most of the screen's height it takes.
+  static constexpr float kMostHouseCovered = 0.1f;
+  static constexpr float kMostOfTheHeight = 0.3f;
 
   /// The speech bubble (optional); its parent's rect is the area it moves in.
   engine::Ref<engine::RectTransform> bubble;
@@ -26,6 +30,11 @@ class BubblePlacer {
   void PlaceBubble(const TutorialCoach::Target& target) const;
   /// Puts `part` where the child sees it whole, near `anchor` (the place it goes onto).
   void PlaceInView(engine::GameObject* part, const engine::GameObject* anchor) const;
+
+  /// The box around the house's parts on screen (empty before the base stands).
+  static engine::Rect HouseOnScreen();
+  /// The share of `house` that `bubbleRect` covers.
+  static float HouseCovered(const engine::Rect& bubbleRect, const engine::Rect& house);
 
  private:
   std::vector<engine::Rect> ShownControls() const;

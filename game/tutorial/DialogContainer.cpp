@@ -15,9 +15,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/Tween.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Toggle.h"
 #include "game/build/HouseEnum.h"
 #include "game/manipulation/Feedback.h"
+#include "game/persistence/SaveBuilding.h"
 #include "game/shell/SceneLoader.h"
 #include "game/shell/SoundManager.h"
 #include "game/tutorial/ChoiceButton.h"
@@ -94,7 +97,15 @@ void DialogContainer::Start() {
       if (layer->Child(i)->name == "Scene Loader") at = i;
     pointer->Owner()->SetSiblingIndex(at);
   }
-  if (!engine::Prefs::HasKey(kTutorialKey)) return;
+  if (!engine::Prefs::HasKey(kTutorialKey)) {
+    // While Tobrik leads, the controls he does not point at let touches go by.
+    engine::ui::EventSystem::EnsureExists();
+    if (auto* events = engine::ui::EventSystem::Current()) {
+      engine::Ref<DialogContainer> self(this);
+      events->touchFilter = [self](const GameObject* hit, Vector2 point) { return !self || self->TakesTouch(hit, point); };
+    }
+    return;
+  }
   for (auto& blocker : tutorialBlockers)
     if (blocker) blocker->SetActive(false);
   if (tutorialCanvas) tutorialCanvas->Owner()->SetActive(false);
@@ -116,7 +127,56 @@ void DialogContainer::Update() {
     EndAction();
     if (face) face->Nod();
     _ctrl->SelectChoice(0);
+    return;
   }
+  WatchTheChild();
+}
+
+bool DialogContainer::TakesTouch(const GameObject* hit, Vector2 point) const {
+  if (!Shown() || !hit) return true;
+  if (choiceList && (hit == choiceList.Get() || hit->IsDescendantOf(choiceList.Get()))) return true;
+  // The save's question (replace the house in that slot?) is the child's own to answer.
+  if (const SaveBuilding* saver = coach.controls.saver.Get())
+    if (saver->info && saver->info->ActiveInHierarchy() && hit->IsDescendantOf(saver->info.Get())) return true;
+  // The control pointed at, and only where it shows: not another one lying over it.
+  const TutorialCoach::Target target = coach.Where();
+  return target.shown && target.element && (hit == target.element || hit->IsDescendantOf(target.element)) &&
+         target.from.Grown(2).Contains(point);
+}
+
+void DialogContainer::WatchTheChild() {
+  if (!coach.Asking() || !Shown()) return;
+  const float dt = engine::Time::deltaTime;
+  // Doing nothing: Tobrik's hand grows and he asks again, a few times at most.
+  waited_ += dt;
+  const float due = kFirstReminderSeconds + static_cast<float>(reminders_) * kNextReminderSeconds;
+  if (reminders_ < kMostReminders && waited_ >= due) Remind();
+  // Doing something else: a touch that ends and is not followed by another gets a gentle cue.
+  for (const engine::Touch& t : engine::Input::Touches()) {
+    if (t.phase == engine::TouchPhase::Began) wrongLeft_ = -1;
+    if (t.phase == engine::TouchPhase::Ended) wrongLeft_ = kWrongActionSeconds;
+  }
+  if (wrongLeft_ >= 0) {
+    wrongLeft_ -= dt;
+    if (wrongLeft_ < 0) CueWrongAction();
+  }
+}
+
+void DialogContainer::Remind() {
+  ++reminders_;
+  if (pointer) pointer->Grow();
+  if (!node_) return;
+  // His reminder is a short line of its own; a step without one hears its line again.
+  const bool own = !node_->remind.empty();
+  const std::string& text = own ? node_->remind : node_->text;
+  if (lines) lines->text = text;
+  Speak(text, node_->id + (own ? "-remind" : ""));
+}
+
+void DialogContainer::CueWrongAction() {
+  if (SoundManager::Instance) SoundManager::Instance->NoSound(kCueVolume);
+  // The hand goes back to the target and shows it from the start.
+  if (pointer) pointer->Restart();
 }
 
 void DialogContainer::LateUpdate() {
@@ -152,13 +212,13 @@ void DialogContainer::ShowLine(const DialogueSpeaker* speaker, const std::string
   if (ActorName) ActorName->text = speaker ? speaker->name : std::string();
   if (portrait && speaker && !speaker->portrait.empty()) portrait->SetSprite(speaker->portrait);
   if (lines) lines->text = text;
-  Speak(text);
+  Speak(text, node_ ? node_->id : std::string());
 }
 
-void DialogContainer::Speak(const std::string& text) {
+void DialogContainer::Speak(const std::string& text, const std::string& clipName) {
   std::shared_ptr<const engine::AudioClip> clip;
-  if (dialogue && node_ && !dialogue->stem.empty() && Shown())
-    clip = engine::AudioClip::Load("Voice/" + dialogue->stem + "-" + node_->id);
+  if (dialogue && !clipName.empty() && !dialogue->stem.empty() && Shown())
+    clip = engine::AudioClip::Load("Voice/" + dialogue->stem + "-" + clipName);
   const float spoken = clip ? clip->Length() : 0;
   if (voice) {
     voice->Stop();
@@ -449,6 +509,10 @@ void DialogContainer::BeginAction() {
   }
   const DialogueAction& a = node_->action;
   coach.Begin(a);
+  // The waiting is counted from when Tobrik has finished asking.
+  waited_ = -lastSpoken_;
+  reminders_ = 0;
+  wrongLeft_ = -1;
   // Tobrik holds the part up in view, over its place, for the child to slide down.
   if (a.kind == DialogueAction::Kind::Drag)
     if (GameObject* part = Tagged(a.tag); part && part->Parent() && part->Parent()->tag != a.onto)
@@ -458,6 +522,7 @@ void DialogContainer::BeginAction() {
 
 void DialogContainer::EndAction() {
   coach.End();
+  wrongLeft_ = -1;
   if (pointer) pointer->Hide();
   for (auto& blocker : lifted_)
     if (blocker) blocker->SetActive(true);

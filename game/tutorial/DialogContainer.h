@@ -40,6 +40,15 @@ class DialogContainer final : public engine::Component {
   static constexpr float kBeatSeconds = 0.45f;
   /// The dialogue's step variables, in the order they are tested.
   static constexpr int kStepCount = 16;
+  /// A child who does nothing is reminded this long after Tobrik has asked, then again
+  /// each `kNextReminderSeconds`, at most `kMostReminders` times for one step.
+  static constexpr float kFirstReminderSeconds = 8.f;
+  static constexpr float kNextReminderSeconds = 15.f;
+  static constexpr int kMostReminders = 3;
+  /// A touch that ends without doing what is asked gets its gentle cue this long after,
+  /// unless another touch follows (the second tap of a double tap).
+  static constexpr float kWrongActionSeconds = 0.45f;
+  static constexpr float kCueVolume = 0.4f;
 
   std::shared_ptr<DialogueController> _ctrl;
   std::shared_ptr<const DialogueGraph> dialogue;
@@ -105,7 +114,13 @@ class DialogContainer final : public engine::Component {
   static void PutOn(const char* partTag, const char* anchorTag);
   static std::string StyleOfBase();
   static void PlaceFoundation();
-  void Speak(const std::string& text);
+  void Speak(const std::string& text, const std::string& clipName);
+  /// Whether a touch at `point` on `hit` may reach it: only the answer, the step's
+  /// target and the save's own question take touches while the tutorial shows.
+  bool TakesTouch(const engine::GameObject* hit, engine::Vector2 point) const;
+  void WatchTheChild();
+  void Remind();
+  void CueWrongAction();
   bool Shown() const;
   void BeginAction();
   void EndAction();
@@ -115,6 +130,9 @@ class DialogContainer final : public engine::Component {
   float holdLeft_ = 0;    // a spoken line waits this long before the dialogue goes on
   float lastSpoken_ = 0;  // seconds the last line takes to say
   std::vector<engine::Ref<engine::GameObject>> lifted_;  // blockers put aside for the target
+  float waited_ = 0;       // seconds the asked action has been waited for since Tobrik asked
+  int reminders_ = 0;      // reminders said for this step
+  float wrongLeft_ = -1;   // counts down to the cue for a touch that did not do it; < 0: none
 };
 
 }  // namespace game

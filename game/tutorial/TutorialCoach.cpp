@@ -135,11 +135,12 @@ TutorialCoach::Target TutorialCoach::Where() const {
   Target t;
   if (!action_) return t;
   const DialogueAction& a = *action_;
-  const auto at = [&t](const engine::Rect& r) {
+  const auto at = [&t](const engine::Rect& r, GameObject* element = nullptr) {
     if (r.Empty()) return;
     t.shown = true;
     t.from = r;
     t.tip = r.Center();
+    t.element = element;
   };
   switch (a.kind) {
     case Kind::Pick:
@@ -150,7 +151,7 @@ TutorialCoach::Target TutorialCoach::Where() const {
           if (button->interactable && button->Owner()->ActiveInHierarchy() &&
               std::none_of(before_.begin(), before_.end(),
                            [button](const auto& b) { return b && b->name == button->Owner()->name; })) {
-            at(ElementScreenRect(button->Owner()));
+            at(ElementScreenRect(button->Owner()), button->Owner());
             break;
           }
       break;
@@ -180,7 +181,7 @@ TutorialCoach::Target TutorialCoach::Where() const {
         GameObject* face = c->Owner()->Child(0);
         auto* image = face ? face->GetComponent<engine::ui::Image>() : nullptr;
         if (s && image && image->color == s->currentColour) continue;
-        at(ElementScreenRect(c->Owner()));
+        at(ElementScreenRect(c->Owner()), c->Owner());
         break;
       }
       break;
@@ -198,7 +199,7 @@ TutorialCoach::Target TutorialCoach::Where() const {
     case Kind::Open:
       if (GameObject* control = controls.Shown(a.target)) {
         auto* button = control->GetComponent<engine::ui::Button>();
-        if (!button || button->interactable) at(ElementScreenRect(control));
+        if (!button || button->interactable) at(ElementScreenRect(control), control);
       }
       break;
     case Kind::Save: {
@@ -207,7 +208,7 @@ TutorialCoach::Target TutorialCoach::Where() const {
       if (saver && saver->info && saver->info->ActiveInHierarchy()) break;
       if (saver && saver->IsSaving()) break;
       if (controls.saveConfirm && controls.saveConfirm->ActiveInHierarchy())
-        at(ElementScreenRect(controls.saveConfirm.Get()));
+        at(ElementScreenRect(controls.saveConfirm.Get()), controls.saveConfirm.Get());
       break;
     }
     case Kind::None:

@@ -33,6 +33,8 @@ class TutorialCoach {
     TutorialPointer::Gesture gesture = TutorialPointer::Gesture::Tap;
     engine::Rect from, to;       // `to` only for a drag
     engine::Vector2 tip, tipTo;  // where the fingertip goes
+    /// The control pointed at; null for a part of the building.
+    engine::GameObject* element = nullptr;
   };
 
   /// The controls the coach works with, handed over as the build scene is made.

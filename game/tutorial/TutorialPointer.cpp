@@ -1,5 +1,6 @@
 #include "game/tutorial/TutorialPointer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -42,8 +43,16 @@ void TutorialPointer::Show(Gesture gesture, engine::Vector2 screenPoint, engine:
   Update();
 }
 
+void TutorialPointer::Grow() { growth_ = std::min(kMostGrowth, growth_ + kGrowStep); }
+
+void TutorialPointer::Restart() {
+  clock_ = 0;
+  Update();
+}
+
 void TutorialPointer::Hide() {
   shown_ = false;
+  growth_ = 1;
   for (engine::RectTransform* r : {hand.Get(), start.Get(), goal.Get()})
     if (r) r->Owner()->SetActive(false);
 }
@@ -82,7 +91,7 @@ void TutorialPointer::Place(engine::Vector2 screenPoint, float press) {
   hand->anchorMin = hand->anchorMax = {0, 0};
   hand->anchoredPosition = area->ScreenToLocal(screenPoint);
   // Pressed, the hand is a little smaller, as if pushing into the screen.
-  const float s = 1 - 0.16f * press;
+  const float s = growth_ * (1 - 0.16f * press);
   hand->Owner()->localScale = {s, s, 1};
 }
 

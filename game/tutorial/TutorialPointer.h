@@ -28,6 +28,14 @@ class TutorialPointer final : public engine::Component {
   void Show(Gesture gesture, engine::Vector2 screenPoint, engine::Vector2 screenTo = {});
   void Hide();
   bool IsShown() const { return shown_; }
+  /// Makes the hand bigger (a reminder), up to `kMostGrowth`, until it is hidden.
+  void Grow();
+  float Growth() const { return growth_; }
+  /// Starts the gesture over from its first spot (after a wrong move).
+  void Restart();
+
+  static constexpr float kGrowStep = 0.25f;
+  static constexpr float kMostGrowth = 1.75f;
 
   void Update() override;
 
@@ -37,6 +45,7 @@ class TutorialPointer final : public engine::Component {
   Gesture gesture_ = Gesture::Tap;
   engine::Vector2 from_, to_;
   float clock_ = 0;
+  float growth_ = 1;
   bool shown_ = false;
 };
 

@@ -1,13 +1,15 @@
 // The first play the way a child who cannot read plays it: only ever touching
-// what Tobrik's hand points at (never an answer button), on a phone, a tablet
-// and a 16:9 screen. At every step the target must be on screen, clear of the
-// bubble and the other controls, and under the hand; the end is the first house
-// saved in the first free slot and the main menu.
+// what Tobrik's hand points at (never an answer button), on phones, tablets, a
+// 16:9 screen and upright screens. At every step the target must be on screen,
+// clear of the bubble and the other controls, and under the hand; every other
+// control lets a tap go by; Tobrik and his bubble leave the house in view; the end
+// is the first house saved in the first free slot and the main menu.
 #include <array>
 #include <fstream>
 #include <optional>
 
 #include "ScenarioRunner.h"
+#include "ScreenView.h"
 
 using nlohmann::json;
 using scenario::Box;
@@ -61,11 +63,18 @@ constexpr std::array<Step, 13> kSteps = {{
     {"tap", On::Control, "Save Confirm"},
 }};
 
-std::string ChildScript() {
+// What a child also touches while Tobrik waits: the grown-ups' gear, back, hide, the
+// eraser and the zoom (slid all the way near). None of them may answer.
+constexpr const char* kStrayTouches =
+    "tap ui:\"Settings Button\"\nframes 2\ntap ui:\"Back Button\"\nframes 2\ntap ui:\"Hide Toggle\"\nframes 2\n"
+    "tap ui:\"Erase Toggle\"\nframes 2\ndrag ui:\"Zoom Slider/Handle Area/Handle\" ui:\"Zoom/Near\" 6\nwait 0.3\n";
+
+std::string ChildScript(bool strayTouches = false) {
   std::string s = "frames 2\n";
   for (size_t i = 0; i < kSteps.size(); ++i) {
     const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
     s += "waitfor \"Pointer/Start\"\nwait 0.5\ndump step" + n + ".json\n";
+    if (strayTouches) s += std::string(kStrayTouches) + "dump stray" + n + ".json\n";
     const std::string gesture = kSteps[i].gesture;
     if (gesture == "drag")
       s += "drag ui:\"Pointer/Start\" ui:\"Pointer/Goal\" 40\n";
@@ -117,7 +126,40 @@ struct Size {
   const char* screen;
   const char* dpi;
   float w, h;
+  /// The house is at least this wide (mm) once it stands.
+  float houseMm = 0;
 };
+
+/// The most of the house's box Tobrik and his bubble may cover.
+constexpr float kMostCovered = 0.15f;
+
+/// The box around the house's parts (its base, walls, roof, foundation, door and
+/// window); none before the base stands.
+std::optional<Box> HouseBox(const json& dump) {
+  std::optional<Box> house;
+  for (auto& o : dump["objects"]) {
+    const std::string path = o["path"], tag = o["tag"];
+    if (!path.starts_with("Building/") || !o["activeInHierarchy"]) continue;
+    if (tag != "Base" && tag != "Wall" && tag != "Roof" && tag != "Foundation" && tag != "Door" && tag != "Window")
+      continue;
+    const auto box = SpriteBox(o);
+    if (!box || box->w <= 0) continue;
+    if (!house) {
+      house = box;
+      continue;
+    }
+    const float x0 = std::min(house->x, box->x), y0 = std::min(house->y, box->y);
+    const float x1 = std::max(house->Right(), box->Right()), y1 = std::max(house->Bottom(), box->Bottom());
+    house = Box{x0, y0, x1 - x0, y1 - y0};
+  }
+  return house;
+}
+
+float Covered(const Box& over, const Box& what) {
+  const float w = std::max(0.f, std::min(over.Right(), what.Right()) - std::max(over.x, what.x));
+  const float h = std::max(0.f, std::min(over.Bottom(), what.Bottom()) - std::max(over.y, what.y));
+  return what.w * what.h > 0 ? w * h / (what.w * what.h) : 0;
+}
 
 void PrintTo(const Size& s, std::ostream* os) { *os << s.label; }
 
@@ -125,7 +167,7 @@ class FirstPlay : public testing::TestWithParam<Size> {};
 
 TEST_P(FirstPlay, AChildFollowsTheHandFromTheFirstTapToTheSavedHouse) {
   const Size size = GetParam();
-  auto run = Play(ChildScript(), {"--screen", size.screen, "--dpi", size.dpi});
+  auto run = Play(ChildScript(true), {"--screen", size.screen, "--dpi", size.dpi});
   ASSERT_EQ(run.status, 0) << run.output;
 
   std::string lastLine;
@@ -168,6 +210,46 @@ TEST_P(FirstPlay, AChildFollowsTheHandFromTheFirstTapToTheSavedHouse) {
       else
         EXPECT_FALSE(other->Overlaps(*box)) << path << " covers " << target;
     }
+    // Tobrik and his bubble leave the house in view.
+    const json* bubble = Shown(dump, "Speech Bubble");
+    ASSERT_NE(bubble, nullptr);
+    if (const auto house = HouseBox(dump)) {
+      EXPECT_LE(Covered(*UiBox(*bubble), *house), kMostCovered) << "the bubble covers the house";
+      if (size.houseMm > 0) {
+        EXPECT_GE(house->w / (std::stof(size.dpi) / 25.4f), size.houseMm) << "the house is too small to see";
+      }
+    }
+
+    // The stray touches changed nothing: no grown-ups' card, no hiding, no erasing, no
+    // zoom, still the same step of the build scene.
+    const json stray = run.Dump((i < 10 ? "stray0" : "stray") + std::to_string(i) + ".json");
+    ASSERT_TRUE(stray.is_object());
+    EXPECT_EQ(stray["scene"], "Build") << "back answered";
+    for (const char* card : {"Parental Gate", "Settings"}) {
+      const json* open = Shown(stray, card);
+      EXPECT_EQ(open, nullptr) << card << " opened";
+    }
+    for (const char* toggle : {"Hide Toggle", "Erase Toggle"}) {
+      const json* before = Shown(dump, toggle);
+      const json* after = Shown(stray, toggle);
+      ASSERT_TRUE(before && after) << toggle;
+      EXPECT_EQ((*after)["ui"]["isOn"], (*before)["ui"]["isOn"]) << toggle << " answered";
+    }
+    const json* zoomBefore = Shown(dump, "Zoom Slider");
+    const json* zoomAfter = Shown(stray, "Zoom Slider");
+    ASSERT_TRUE(zoomBefore && zoomAfter);
+    EXPECT_EQ((*zoomAfter)["ui"]["value"], (*zoomBefore)["ui"]["value"]) << "the zoom answered";
+
+    // The hand never lies over a card other than the one it points into.
+    const Box handBox = *UiBox(*Shown(dump, "Pointer/Hand"));
+    for (auto& o : dump["objects"]) {
+      const std::string path = o["path"];
+      if (o["name"] != "Card" || !o["activeInHierarchy"] || target.starts_with(path + "/")) continue;
+      if (const auto card = UiBox(o)) {
+        EXPECT_FALSE(card->Overlaps(handBox)) << "the hand lies over " << path;
+      }
+    }
+
     // A drag starts on the part and ends where it belongs, far enough that it must really be dragged.
     if (std::string(kSteps[i].gesture) == "drag") {
       const json* goal = Shown(dump, "Pointer/Goal");
@@ -192,8 +274,9 @@ TEST_P(FirstPlay, AChildFollowsTheHandFromTheFirstTapToTheSavedHouse) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, FirstPlay,
                          testing::Values(Size{"phone", "2400x1080", "400", 2400, 1080},
-                                         Size{"tablet", "2048x1536", "264", 2048, 1536},
-                                         Size{"wide", "1280x720", "160", 1280, 720}),
+                                         Size{"wide", "3200x1440", "515", 3200, 1440},
+                                         Size{"hd", "1920x1080", "160", 1920, 1080},
+                                         Size{"tablet", "2048x1536", "264", 2048, 1536}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 // With every slot taken, the first house still goes to the first slot, but only
@@ -218,6 +301,73 @@ TEST(FirstPlaySlots, WithEverySlotFullTheSaveAsksBeforeReplacingTheFirst) {
   EXPECT_EQ(kept, old);
   EXPECT_EQ(asked["scene"], "Build") << "Tobrik waits for the answer";
   for (auto& a : asked["audio"]) EXPECT_NE(a["clip"], "Voice/SlotsFull") << "in the first play he is already speaking";
+}
+
+}  // namespace
+
+namespace {
+
+/// Seconds at which the clips whose names start with `prefix` were played.
+std::vector<double> PlayedAt(const json& dump, const std::string& prefix) {
+  std::vector<double> at;
+  for (auto& p : dump["audio"])
+    if (p["clip"].get<std::string>().starts_with(prefix)) at.push_back(p["time"].get<double>());
+  return at;
+}
+
+// A child who does nothing: after about 8 s Tobrik's hand grows and he reminds them,
+// again each 15 s or so, three times in all.
+TEST(FirstPlayIdle, TobrikRemindsAChildWhoDoesNothingThreeTimesAtMost) {
+  auto run = Play("frames 2\nwaitfor \"Pointer/Start\"\nwait 70\ndump idle.json\n", {"--screen", "1920x1080"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  const json idle = run.Dump("idle.json");
+  ASSERT_TRUE(idle.is_object());
+  // The first ask and its reminders: its own line, or the ask again where there is none.
+  const std::vector<double> said = PlayedAt(idle, "Voice/FirstHouse-pickBase");
+  ASSERT_EQ(said.size(), 4u) << "the ask and three reminders, no more";
+  EXPECT_GE(said[1] - said[0], 8.0);
+  EXPECT_LE(said[1] - said[0], 14.0) << "the first reminder comes about 8 s after the ask is heard";
+  for (size_t i = 2; i < said.size(); ++i) EXPECT_NEAR(said[i] - said[i - 1], 15.0, 1.0);
+  const json* hand = Shown(idle, "Pointer/Hand");
+  ASSERT_NE(hand, nullptr) << "the hand still shows what to do";
+  EXPECT_GT((*hand)["localScale"][0].get<float>(), 1.5f) << "the hand grew";
+  EXPECT_FALSE(idle["prefs"].contains("tutorial"));
+}
+
+// Doing something else gets a gentle cue: a soft sound, and the hand starts over on the target.
+TEST(FirstPlayWrong, AShortDropAndASingleTapGetAGentleCue) {
+  std::string s = "frames 2\n";
+  for (size_t i = 0; i < kSteps.size(); ++i) {
+    const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+    s += "waitfor \"Pointer/Start\"\nwait 0.5\n";
+    if (i == 2) s += "drag ui:\"Pointer/Start\" ui:\"Speech Bubble\" 20\nwait 1\ndump dropped.json\n";
+    if (i == 10) s += "tap ui:\"Pointer/Start\"\nwait 1\ndump tapped.json\n";
+    const std::string gesture = kSteps[i].gesture;
+    if (gesture == "drag")
+      s += "drag ui:\"Pointer/Start\" ui:\"Pointer/Goal\" 40\n";
+    else
+      s += gesture + " ui:\"Pointer/Start\"\n";
+  }
+  auto run = Play(s + "wait 14\ndump end.json\n", {"--screen", "1920x1080"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  for (const char* name : {"dropped.json", "tapped.json"}) {
+    SCOPED_TRACE(name);
+    const json dump = run.Dump(name);
+    ASSERT_TRUE(dump.is_object());
+    const auto cues = PlayedAt(dump, "Sounds/No");
+    ASSERT_FALSE(cues.empty()) << "a soft sound says: not quite";
+    EXPECT_GT(cues.back(), dump["time"].get<double>() - 1.0);
+    const json* start = Shown(dump, "Pointer/Start");
+    ASSERT_NE(start, nullptr) << "the hand shows the target again";
+  }
+  // Still asked: the roof waits off its place, the wall is not painted yet.
+  const json dropped = run.Dump("dropped.json");
+  const json* roof = nullptr;
+  for (auto& o : dropped["objects"])
+    if (o["tag"] == "Roof" && std::string(o["path"]).starts_with("Building/")) roof = &o;
+  ASSERT_NE(roof, nullptr);
+  EXPECT_EQ(std::string((*roof)["path"]).find("RoofAnchor"), std::string::npos) << "a short drop does not put it on";
+  EXPECT_EQ(run.Dump("end.json")["scene"], "MainMenu") << "the first play still ends";
 }
 
 }  // namespace

@@ -121,6 +121,31 @@ TEST_F(UiTest, ButtonClicksOnlyWhenPressedAndReleasedOnIt) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiTest, ATouchFilterSwallowsTouchesOnTheElementsItRefuses) {
+  auto* kept = Widget<Button>("Kept", {300, 300}, {200, 100});
+  auto* refused = Widget<Button>("Refused", {700, 300}, {200, 100});
+  int keptClicks = 0, refusedClicks = 0;
+  kept->onClick.AddListener([&] { ++keptClicks; });
+  refused->onClick.AddListener([&] { ++refusedClicks; });
+  engine->Step();
+  EventSystem* es = EventSystem::Current();
+  ASSERT_NE(es, nullptr);
+  es->touchFilter = [&](const GameObject* hit, Vector2) { return hit == kept->Owner(); };
+  Tap({300, 300});
+  Tap({700, 300});
+  EXPECT_EQ(keptClicks, 1);
+  EXPECT_EQ(refusedClicks, 0);
+  // Swallowed, not passed on: the finger is still over the interface.
+  Input::FeedFinger(3, Input::FingerEvent::Down, {700, 300});
+  engine->Step();
+  EXPECT_TRUE(es->IsPointerOverGameObject(3));
+  Input::FeedFinger(3, Input::FingerEvent::Up, {700, 300});
+  engine->Step();
+  es->touchFilter = nullptr;
+  Tap({700, 300});
+  EXPECT_EQ(refusedClicks, 1);
+}
+
 TEST_F(UiTest, CopiesOfAControlDoNotCarryItsListeners) {
   auto* button = Widget<Button>("Button", {300, 300}, {200, 100});
   int clicks = 0;
