@@ -1,5 +1,6 @@
 // Tobrik's voice against the lines he says: every line has its clip, no clip is
-// left over, and each clip is mono Ogg Vorbis that is heard and never clipped.
+// left over, and each clip is mono Ogg Vorbis that is heard and never clipped; the
+// lines are short, lead with the action and use words small children know.
 // Reads only the asset tree (ZORVANTA_ASSET_DIR).
 
 #include <gtest/gtest.h>
@@ -10,8 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <cctype>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/EngineFixture.h"
 
@@ -26,10 +30,10 @@ bool EndsWith(const std::string& s, const std::string& end) {
   return s.size() > end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-// The clip names the lines call for: "<dialogue>-<node id>" for each spoken node,
-// and the names of the message lines.
-std::set<std::string> LinesToSpeak() {
-  std::set<std::string> out;
+// Every line with its clip name: "<dialogue>-<node id>" for each spoken node,
+// "<dialogue>-<node id>-remind" for its reminder, and the names of the message lines.
+std::map<std::string, std::string> Lines() {
+  std::map<std::string, std::string> out;
   for (const auto& e : fs::directory_iterator(kAssets / "Dialogue")) {
     const std::string name = e.path().filename().string();
     std::ifstream in(e.path());
@@ -39,16 +43,45 @@ std::set<std::string> LinesToSpeak() {
       const std::string stem = name.substr(0, name.size() - std::string(".dialogue.json").size());
       for (const auto& node : doc["nodes"]) {
         const std::string type = node.value("type", "");
+        const std::string id = node["id"];
         if ((type == "say" || type == "choice") && !node.value("text", "").empty())
-          out.insert(stem + "-" + node["id"].get<std::string>());
+          out[stem + "-" + id] = node["text"];
+        if (!node.value("remind", "").empty()) out[stem + "-" + id + "-remind"] = node["remind"];
       }
     } else if (EndsWith(name, ".lines.json")) {
       for (const auto& [key, text] : doc.items()) {
         EXPECT_TRUE(text.is_string() && !text.get<std::string>().empty()) << key;
-        out.insert(key);
+        if (text.is_string()) out[key] = text;
       }
     }
   }
+  return out;
+}
+
+std::set<std::string> LinesToSpeak() {
+  std::set<std::string> out;
+  for (const auto& [clip, text] : Lines()) out.insert(clip);
+  return out;
+}
+
+// The words of a sentence, lower case.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> out(1);
+  for (char c : text) {
+    if (std::isalpha(static_cast<unsigned char>(c)) || c == '\'') out.back() += static_cast<char>(std::tolower(c));
+    else if (!out.back().empty()) out.emplace_back();
+  }
+  if (out.back().empty()) out.pop_back();
+  return out;
+}
+
+std::vector<std::string> Sentences(const std::string& text) {
+  std::vector<std::string> out(1);
+  for (char c : text) {
+    out.back() += c;
+    if (c == '.' || c == '!' || c == '?') out.emplace_back();
+  }
+  std::erase_if(out, [](const std::string& s) { return Words(s).empty(); });
   return out;
 }
 
@@ -118,4 +151,34 @@ TEST(VoiceContent, ClipsAreMonoHeardAndNeverClipped) {
     EXPECT_GT(Db(h.rms), -35.0) << "too quiet to hear";
   }
   EXPECT_GT(listened, 0u);
+}
+
+TEST(VoiceContent, LinesAreShortLeadWithTheActionAndUseWordsSmallChildrenKnow) {
+  // Words a child of three to seven may not know, or that mean something else to them.
+  const std::set<std::string> unknown = {"bungalow", "foundation", "cobblestones", "tick", "pages",
+                                         "shall",    "instead",    "snug",         "overwrite", "slot",
+                                         "canvas",   "design"};
+  const std::set<std::string> actions = {"tap", "slide", "build", "put", "try"};
+  const auto lines = Lines();
+  ASSERT_FALSE(lines.empty());
+  for (const auto& [clip, text] : lines) {
+    SCOPED_TRACE(clip + ": " + text);
+    EXPECT_LE(Words(text).size(), 9u) << "about eight words at most";
+    for (const auto& word : Words(text)) EXPECT_FALSE(unknown.count(word)) << word;
+  }
+  // Where Tobrik asks for something, one of his sentences starts with it.
+  std::ifstream in(kAssets / "Dialogue" / "FirstHouse.dialogue.json");
+  const json doc = json::parse(in, nullptr, false);
+  ASSERT_FALSE(doc.is_discarded());
+  for (const auto& node : doc["nodes"]) {
+    if (!node.contains("action")) continue;
+    const std::string id = node["id"];
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(node.contains("remind")) << "a line that asks an action has its reminder";
+    for (const char* key : {"text", "remind"}) {
+      bool leads = false;
+      for (const auto& sentence : Sentences(node[key].get<std::string>())) leads = leads || actions.count(Words(sentence)[0]);
+      EXPECT_TRUE(leads) << key << ": " << node[key];
+    }
+  }
 }

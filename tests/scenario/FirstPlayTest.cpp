@@ -73,7 +73,8 @@ std::string ChildScript(bool strayTouches = false) {
   std::string s = "frames 2\n";
   for (size_t i = 0; i < kSteps.size(); ++i) {
     const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
-    s += "waitfor \"Pointer/Start\"\nwait 0.5\ndump step" + n + ".json\n";
+    // Long enough for the line to write past its first words: most lines start "Tap the".
+    s += "waitfor \"Pointer/Start\"\nwait 1.2\ndump step" + n + ".json\n";
     if (strayTouches) s += std::string(kStrayTouches) + "dump stray" + n + ".json\n";
     const std::string gesture = kSteps[i].gesture;
     if (gesture == "drag")

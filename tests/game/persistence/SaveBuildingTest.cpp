@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "nlohmann/json.hpp"
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Core.h"
@@ -342,12 +344,18 @@ TEST_P(MessageCard, IsAPictureWithOnlyTheAnswersThatWork) {
   // Tobrik says it too.
   ASSERT_NE(saver->voice->clip, nullptr);
   EXPECT_EQ(saver->voice->clip->Name(), std::string("Voice/") + c.voice);
+  // The card's words are what he says.
+  std::ifstream lines(testing_support::kAssets / "Dialogue" / "Messages.lines.json");
+  const auto said = nlohmann::json::parse(lines, nullptr, false);
+  ASSERT_TRUE(said.is_object());
+  EXPECT_EQ(said.value(c.voice, ""), c.text);
   // The tick is there only when it answers a question; the cross always closes the card.
   GameObject* tick = world().FindByPath("Info/Card/Answers/Overwrite Button");
   EXPECT_EQ(tick->ActiveInHierarchy(), c.tick);
   EXPECT_EQ(saver->buttonOverwrite->interactable, c.tick);
   world().FindByPath("Info/Card/Answers/Cancel Button")->GetComponent<engine::ui::Button>()->onClick.Invoke();
   EXPECT_FALSE(saver->info->ActiveSelf());
+  EXPECT_FALSE(saver->voice->IsPlaying()) << "closing the card cuts his line short";
   EXPECT_TRUE(panel->ActiveSelf()) << "the child can try again";
 }
 
