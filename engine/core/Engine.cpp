@@ -77,7 +77,7 @@ void Engine::NoticeLeaving(Leaving why) {
   const auto listeners = leavingListeners_;
   for (const auto& [id, listener] : listeners) {
     const bool stillThere = std::any_of(leavingListeners_.begin(), leavingListeners_.end(),
-                                        [id](const auto& entry) { return entry.first == id; });
+                                        [wanted = id](const auto& entry) { return entry.first == wanted; });
     if (stillThere) listener(why);
   }
 }
