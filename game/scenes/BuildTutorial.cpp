@@ -266,9 +266,9 @@ DialogContainer* AddTutorial(GameObject* canvas, const TutorialControls& control
     if (subscriber->saveButton) coach.controls.named.emplace_back("Save Button", subscriber->saveButton->Owner());
   }
   container->placer.bubble = RectOf(bubble);
-  for (GameObject* control : {controls.rail, controls.buildPanel, controls.backButton, controls.hideToggle,
-                              controls.zoom, controls.settingsButton})
-    container->placer.keepClear.emplace_back(control);
+  for (GameObject* control : {controls.rail, controls.buildPanel}) container->placer.keepClear.emplace_back(control);
+  for (GameObject* control : {controls.backButton, controls.hideToggle, controls.zoom, controls.settingsButton})
+    container->placer.keepClearFirst.emplace_back(control);
 
   holder->SetActive(true);
   return container;

@@ -32,10 +32,16 @@ bool OverlapsAny(const std::vector<engine::Rect>& rects, const engine::Rect& r) 
 
 }  // namespace
 
-std::vector<engine::Rect> BubblePlacer::ShownControls() const {
+std::vector<engine::Rect> BubblePlacer::Shown(const std::vector<engine::Ref<GameObject>>& controls) {
   std::vector<engine::Rect> out;
-  for (const auto& control : keepClear)
+  for (const auto& control : controls)
     if (control && control->ActiveInHierarchy()) out.push_back(ElementScreenRect(control.Get()));
+  return out;
+}
+
+std::vector<engine::Rect> BubblePlacer::ShownControls() const {
+  std::vector<engine::Rect> out = Shown(keepClear);
+  for (const engine::Rect& r : Shown(keepClearFirst)) out.push_back(r);
   return out;
 }
 
@@ -91,7 +97,8 @@ void BubblePlacer::PlaceBubble(const TutorialCoach::Target& target) const {
   // The largest bubble that leaves the target and the house in view wins; at one size,
   // a place clear of the controls too (they wait while Tobrik asks, so covering one
   // does no harm, but the child sees more of the screen).
-  std::optional<Spot> best, clearOfHouse, leastCovering;
+  const std::vector<engine::Rect> first = Shown(keepClearFirst);
+  std::optional<Spot> best, clearOfFirst, clearOfHouse, leastCovering;
   for (const float step : kBubbleScales) {
     const float scale = step * fit;
     const float w = size.x * step, h = size.y * step;
@@ -106,13 +113,16 @@ void BubblePlacer::PlaceBubble(const TutorialCoach::Target& target) const {
         if (!leastCovering || covered < leastCovering->covered) leastCovering = Spot{r, scale, covered};
         if (covered > kMostHouseCovered) continue;
         if (!clearOfHouse) clearOfHouse = Spot{r, scale, covered};
+        if (OverlapsAny(first, r)) continue;
+        if (!clearOfFirst) clearOfFirst = Spot{r, scale, covered};
         if (OverlapsAny(controls, r)) continue;
         best = Spot{r, scale, covered};
         break;
       }
-    if (best || clearOfHouse) break;
+    if (best || clearOfFirst) break;
   }
   const Spot spot = best            ? *best
+                    : clearOfFirst  ? *clearOfFirst
                     : clearOfHouse  ? *clearOfHouse
                     : leastCovering ? *leastCovering
                                     : Spot{{(W - size.x) / 2, kScreenMargin, size.x, size.y}, fit, 0};

@@ -25,6 +25,9 @@ class BubblePlacer {
   /// The controls the bubble and the held-up parts keep clear of, handed over as the
   /// scene is built; only those shown count.
   std::vector<engine::Ref<engine::GameObject>> keepClear;
+  /// Controls it keeps clear of before it would cover the others or grow smaller: a
+  /// touch aimed at one of them must never land on the answer instead.
+  std::vector<engine::Ref<engine::GameObject>> keepClearFirst;
 
   /// Moves and, if need be, shrinks the bubble to the best place for `target`.
   void PlaceBubble(const TutorialCoach::Target& target) const;
@@ -37,6 +40,7 @@ class BubblePlacer {
   static float HouseCovered(const engine::Rect& bubbleRect, const engine::Rect& house);
 
  private:
+  static std::vector<engine::Rect> Shown(const std::vector<engine::Ref<engine::GameObject>>& controls);
   std::vector<engine::Rect> ShownControls() const;
 };
 

@@ -129,7 +129,15 @@ void DialogContainer::Update() {
     _ctrl->SelectChoice(0);
     return;
   }
+  if (holdUpLeft_ >= 0 && (holdUpLeft_ -= engine::Time::deltaTime) < 0) HoldUpThePart();
   WatchTheChild();
+}
+
+void DialogContainer::HoldUpThePart() {
+  if (!node_ || node_->action.kind != DialogueAction::Kind::Drag) return;
+  const DialogueAction& a = node_->action;
+  if (GameObject* part = Tagged(a.tag); part && part->Parent() && part->Parent()->tag != a.onto)
+    if (GameObject* anchor = Tagged(a.onto)) placer.PlaceInView(part, anchor);
 }
 
 bool DialogContainer::TakesTouch(const GameObject* hit, Vector2 point) const {
@@ -513,16 +521,16 @@ void DialogContainer::BeginAction() {
   waited_ = -lastSpoken_;
   reminders_ = 0;
   wrongLeft_ = -1;
-  // Tobrik holds the part up in view, over its place, for the child to slide down.
-  if (a.kind == DialogueAction::Kind::Drag)
-    if (GameObject* part = Tagged(a.tag); part && part->Parent() && part->Parent()->tag != a.onto)
-      if (GameObject* anchor = Tagged(a.onto)) placer.PlaceInView(part, anchor);
+  // Tobrik holds the part up in view, over its place, for the child to slide down, once
+  // the camera has come round to the house with the panels closed.
+  holdUpLeft_ = a.kind == DialogueAction::Kind::Drag ? kHoldUpSeconds : -1;
   MaskTo(1, kMaskSeconds);
 }
 
 void DialogContainer::EndAction() {
   coach.End();
   wrongLeft_ = -1;
+  holdUpLeft_ = -1;
   if (pointer) pointer->Hide();
   for (auto& blocker : lifted_)
     if (blocker) blocker->SetActive(true);

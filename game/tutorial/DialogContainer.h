@@ -49,6 +49,8 @@ class DialogContainer final : public engine::Component {
   /// unless another touch follows (the second tap of a double tap).
   static constexpr float kWrongActionSeconds = 0.45f;
   static constexpr float kCueVolume = 0.4f;
+  /// How long after asking for a drag Tobrik holds the part up: the camera comes round first.
+  static constexpr float kHoldUpSeconds = 0.8f;
 
   std::shared_ptr<DialogueController> _ctrl;
   std::shared_ptr<const DialogueGraph> dialogue;
@@ -121,6 +123,7 @@ class DialogContainer final : public engine::Component {
   void WatchTheChild();
   void Remind();
   void CueWrongAction();
+  void HoldUpThePart();
   bool Shown() const;
   void BeginAction();
   void EndAction();
@@ -133,6 +136,7 @@ class DialogContainer final : public engine::Component {
   float waited_ = 0;       // seconds the asked action has been waited for since Tobrik asked
   int reminders_ = 0;      // reminders said for this step
   float wrongLeft_ = -1;   // counts down to the cue for a touch that did not do it; < 0: none
+  float holdUpLeft_ = -1;  // counts down to holding the part up for a drag; < 0: none
 };
 
 }  // namespace game

@@ -70,8 +70,13 @@ void TutorialCoach::Begin(const DialogueAction& a) {
       break;
     case Kind::Open:
       // The save button works only with the panels closed: Tobrik closes them for the child.
-      for (const auto& toggle : {controls.colourToggle, controls.buildToggle})
-        if (toggle && toggle->Owner()->ActiveInHierarchy()) toggle->SetIsOn(false);
+      ClosePanels();
+      break;
+    case Kind::Drag:
+      // The whole house is in view for the work on it, however narrow the screen; the
+      // build panel comes back once the part is on.
+      reopenBuild_ = controls.buildToggle && controls.buildToggle->IsOn();
+      ClosePanels();
       break;
     case Kind::Save: {
       // The first house goes into the first free slot; with every slot taken, the
@@ -96,6 +101,18 @@ void TutorialCoach::Begin(const DialogueAction& a) {
     default:
       break;
   }
+}
+
+void TutorialCoach::End() {
+  action_ = nullptr;
+  if (reopenBuild_ && controls.buildToggle && controls.buildToggle->Owner()->ActiveInHierarchy())
+    controls.buildToggle->SetIsOn(true);
+  reopenBuild_ = false;
+}
+
+void TutorialCoach::ClosePanels() {
+  for (const auto& toggle : {controls.colourToggle, controls.buildToggle})
+    if (toggle && toggle->Owner()->ActiveInHierarchy()) toggle->SetIsOn(false);
 }
 
 bool TutorialCoach::Done() const {

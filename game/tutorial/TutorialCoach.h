@@ -59,8 +59,8 @@ class TutorialCoach {
   /// Readies the scene for `action` and remembers how it stood, to see the change.
   /// `action` must outlive the step (it lives in the dialogue).
   void Begin(const DialogueAction& action);
-  /// Forgets the action: nothing is asked any more.
-  void End() { action_ = nullptr; }
+  /// Forgets the action: nothing is asked any more (a panel closed for it opens again).
+  void End();
   bool Asking() const { return action_ != nullptr; }
   /// Whether the child has done what the action asks.
   bool Done() const;
@@ -68,10 +68,13 @@ class TutorialCoach {
   Target Where() const;
 
  private:
+  void ClosePanels();
+
   const DialogueAction* action_ = nullptr;
   std::vector<engine::Ref<engine::GameObject>> before_;  // parts of the action's tag when it began
   engine::Color startColour_;
   std::string chosenSlot_;
+  bool reopenBuild_ = false;
 };
 
 }  // namespace game

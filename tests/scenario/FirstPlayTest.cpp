@@ -277,7 +277,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, FirstPlay,
                          testing::Values(Size{"phone", "2400x1080", "400", 2400, 1080},
                                          Size{"wide", "3200x1440", "515", 3200, 1440},
                                          Size{"hd", "1920x1080", "160", 1920, 1080},
-                                         Size{"tablet", "2048x1536", "264", 2048, 1536}),
+                                         Size{"tablet", "2048x1536", "264", 2048, 1536},
+                                         Size{"upright", "1536x2048", "264", 1536, 2048},
+                                         Size{"uprightPhone", "1080x2400", "400", 1080, 2400},
+                                         Size{"smallPhone", "2400x1080", "515", 2400, 1080, 30}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 // With every slot taken, the first house still goes to the first slot, but only
