@@ -188,7 +188,8 @@ void DialogContainer::CueWrongAction() {
 }
 
 void DialogContainer::LateUpdate() {
-  const TutorialCoach::Target target = coach.Where();
+  // While Tobrik is still lifting the part into view the hand waits.
+  const TutorialCoach::Target target = holdUpLeft_ >= 0 ? TutorialCoach::Target{} : coach.Where();
   if (pointer) {
     if (target.shown)
       pointer->Show(target.gesture, target.tip, target.tipTo);

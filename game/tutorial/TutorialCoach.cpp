@@ -67,6 +67,8 @@ void TutorialCoach::Begin(const DialogueAction& a) {
     case Kind::Paint:
       if (GameObject* part = CoachTagged(a.tag))
         if (auto* r = part->GetComponent<engine::SpriteRenderer>()) startColour_ = r->color;
+      // The colour is chosen: the palette makes way for the house.
+      ClosePanels();
       break;
     case Kind::Open:
       // The save button works only with the panels closed: Tobrik closes them for the child.
