@@ -104,6 +104,12 @@ void DialogContainer::Start() {
       engine::Ref<DialogContainer> self(this);
       events->touchFilter = [self](const GameObject* hit, Vector2 point) { return !self || self->TakesTouch(hit, point); };
     }
+    // Tobrik leads the save too: his bubble, and the answer in it, lie over the save panel.
+    if (GameObject* overlay = tutorialCanvas ? tutorialCanvas->Owner() : nullptr)
+      for (const auto& [name, control] : coach.controls.named)
+        if (name == "Save Panel" && control && control->Parent() == overlay->Parent() &&
+            control->SiblingIndex() > overlay->SiblingIndex())
+          overlay->SetSiblingIndex(control->SiblingIndex());
     return;
   }
   for (auto& blocker : tutorialBlockers)
@@ -276,7 +282,10 @@ void DialogContainer::OnChoice(const DialogueSpeaker* speaker, const std::string
         rect->sizeDelta.x = std::max(rect->sizeDelta.x, button->title->PreferredSize().x + around + 8);
       }
     }
-    button->clickEvent.AddListener([ctrl](int index) {
+    engine::Ref<DialogContainer> self(this);
+    button->clickEvent.AddListener([ctrl, self](int index) {
+      // At a step that keeps the house the answer saves it just as the hand's action would.
+      if (self && self->coach.AnswerForChild()) return;
       if (auto c = ctrl.lock()) c->SelectChoice(index);
     });
   }

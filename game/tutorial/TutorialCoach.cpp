@@ -150,6 +150,28 @@ bool TutorialCoach::Done() const {
   return false;
 }
 
+bool TutorialCoach::AnswerForChild() {
+  if (!action_) return false;
+  const DialogueAction& a = *action_;
+  GameObject* control = nullptr;
+  switch (a.kind) {
+    case Kind::Open:
+      control = controls.Shown(a.target);
+      break;
+    case Kind::Save: {
+      // The overwrite question is the child's own to answer, and a save under way needs no second press.
+      const SaveBuilding* saver = controls.saver.Get();
+      if (saver && ((saver->info && saver->info->ActiveInHierarchy()) || saver->IsSaving())) return true;
+      if (controls.saveConfirm && controls.saveConfirm->ActiveInHierarchy()) control = controls.saveConfirm.Get();
+      break;
+    }
+    default:
+      return false;
+  }
+  if (auto* button = control ? control->GetComponent<engine::ui::Button>() : nullptr) button->OnPointerClick({});
+  return true;
+}
+
 TutorialCoach::Target TutorialCoach::Where() const {
   Target t;
   if (!action_) return t;

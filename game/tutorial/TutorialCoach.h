@@ -66,6 +66,11 @@ class TutorialCoach {
   bool Done() const;
   /// Where the hand shows it now; not shown when there is nothing to point at.
   Target Where() const;
+  /// The answer button at a step that opens a control or keeps the house (the
+  /// save panel, the tick): it presses what the hand shows, so the step ends as
+  /// the hand's action would, the save step only once the house is saved. False
+  /// at other steps, whose answer goes straight on.
+  bool AnswerForChild();
 
  private:
   void ClosePanels();

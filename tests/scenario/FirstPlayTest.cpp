@@ -283,6 +283,48 @@ INSTANTIATE_TEST_SUITE_P(Screens, FirstPlay,
                                          Size{"upright", "1536x2048", "264", 1536, 2048}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// A child who follows the hand through the building and then answers Tobrik with
+// his green button at the save steps, or at one of them: the house is saved all
+// the same, before he says so, and the first play ends on the main menu.
+TEST(FirstPlayAnswers, TheAnswerButtonAtTheSaveStepsKeepsTheHouse) {
+  struct Case {
+    const char* label;
+    bool answerOpen, answerTick;
+  };
+  for (const Case c : {Case{"both answered", true, true}, Case{"the panel answered", true, false},
+                       Case{"the tick answered", false, true}}) {
+    SCOPED_TRACE(c.label);
+    std::string script = "frames 2\n";
+    for (size_t i = 0; i < kSteps.size(); ++i) {
+      const bool answer = (i == kSteps.size() - 2 && c.answerOpen) || (i == kSteps.size() - 1 && c.answerTick);
+      script += "waitfor \"Pointer/Start\"\nwait 0.5\n";
+      if (answer)
+        script += "click \"Choice Button\"\n";
+      else if (std::string(kSteps[i].gesture) == "drag")
+        script += "drag ui:\"Pointer/Start\" ui:\"Pointer/Goal\" 40\n";
+      else
+        script += std::string(kSteps[i].gesture) + " ui:\"Pointer/Start\"\n";
+    }
+    // The saving panel takes its time; Tobrik must not have said the house is saved before the file is there.
+    script += "frames 2\ndump pressed.json\nwait 14\ndump end.json\n";
+    auto run = Play(script, {"--screen", "2400x1080", "--dpi", "400"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const json pressed = run.Dump("pressed.json");
+    const json* line = Shown(pressed, "Speech Bubble/Line");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(std::string((*line)["ui"]["text"]).find("saved. See you"), std::string::npos)
+        << "said before the house is written";
+    const json end = run.Dump("end.json");
+    EXPECT_EQ(end["scene"], "MainMenu");
+    EXPECT_EQ(end["prefs"]["tutorial"], 1);
+    std::ifstream slot(run.File("data/Slot1.json"));
+    ASSERT_TRUE(slot.good()) << "the first house is in the first slot";
+    const std::string saved((std::istreambuf_iterator<char>(slot)), std::istreambuf_iterator<char>());
+    for (const char* part : {"Bungalow Base", "Bungalow_Roof_Metal", "Door_", "Window_"})
+      EXPECT_NE(saved.find(part), std::string::npos) << part;
+  }
+}
+
 // With every slot taken, the first house still goes to the first slot, but only
 // after the question: nothing is replaced until someone says yes.
 TEST(FirstPlaySlots, WithEverySlotFullTheSaveAsksBeforeReplacingTheFirst) {

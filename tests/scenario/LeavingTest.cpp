@@ -184,15 +184,19 @@ TEST_P(InAWindow, LeavingRightAfterBuildingKeepsTheHouse) {
       centre(layout.Dump("open.json"), "Interface/Main UI/Panel Dock/Build Panel/Scroll/Grid/Bungalow Base");
   ASSERT_NE(base, "0 0");
 
+  // The game's own log says when its window is up and when it is held; a loaded
+  // machine makes slow frames, so nothing here waits a fixed time for the game.
   std::ofstream(dir + "/leave.sh")
+      << "logged() { for i in $(seq 300); do [ $(grep -c \"$1\" output.txt) -ge $2 ] && return 0; sleep 0.1; done; "
+         "return 1; }\n"
       << "openbox >/dev/null 2>&1 &\nwm=$!\nsleep 1\n"
       << "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 " << scenario::Quote(ZORVANTA_BINARY)
       << " --data-dir data --cache-dir cache --config-dir config --scene Build --pref tutorial=1"
          " --screen 800x450 >output.txt 2>&1 &\npid=$!\n"
-      << "for i in $(seq 200); do w=$(xdotool search --pid $pid 2>/dev/null | head -1); [ -n \"$w\" ] && break; "
-         "sleep 0.1; done\n"
-      << "sleep 1.5\nxdotool mousemove --window $w " << toggle << " click 1\nsleep 1.5\n"
-      << "xdotool mousemove --window $w " << base << " click 1\nsleep 0.3\n"
+      << "logged 'The window is back' 1\nw=$(xdotool search --pid $pid 2>/dev/null | head -1)\nsleep 1\n"
+      << "xdotool mousemove --window $w " << toggle << " click 1\nsleep 2\n"
+      // Time for the frames that make the base, well inside the seconds the house takes to settle.
+      << "xdotool mousemove --window $w " << base << " click 1\nsleep 0.8\n"
       << c.leave << "\n"
       << "for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done\n"
       << "kill -9 $pid 2>/dev/null\nwait $pid\necho \"ended $?\"\nkill $wm\n";
@@ -213,7 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WindowCase{"Closed", "xdotool windowactivate --sync $w key --clearmodifiers alt+F4", true},
                       WindowCase{"SIGTERM", "kill -TERM $pid", true},
                       // Held away, the game may be ended without a word: kept when it went.
-                      WindowCase{"MinimisedThenKilled", "xdotool windowminimize --sync $w\nsleep 1\nkill -9 $pid", false}),
+                      WindowCase{"MinimisedThenKilled",
+                                 "xdotool windowminimize --sync $w\nlogged 'the game waits' 2\nkill -9 $pid",
+                                 false}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // A part every step, with pauses long and short between them; each step is dumped
