@@ -12,6 +12,10 @@ set(ZORVANTA_RELEASE_DATE "2026-12-25" CACHE STRING "Date of this version's rele
 set(ZORVANTA_MAINTAINER "The Zorvanta studio <studio@zorvanta.example>" CACHE STRING
   "Maintainer named in the Debian package")
 option(ZORVANTA_SYSTEM_FONT "Link the typeface to Debian's fonts-comfortaa instead of installing a copy" OFF)
+option(ZORVANTA_DEBIAN_PACKAGE "Install as the Debian packages zorvanta and zorvanta-data (scripts/package)" OFF)
+# The program and its documents are one part, the content (the same for every
+# architecture) the other: the Debian package makes zorvanta-data of it.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME program)
 set(ZORVANTA_SYSTEM_FONT_FILE /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf CACHE FILEPATH
   "The system's Comfortaa Bold, with ZORVANTA_SYSTEM_FONT")
 
@@ -33,15 +37,16 @@ if(CMAKE_OBJCOPY AND NOT EMSCRIPTEN)
     \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_BINDIR}/zorvanta\")")
 endif()
 if(ZORVANTA_SYSTEM_FONT)
-  install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${ZORVANTA_CONTENT_DIR}
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${ZORVANTA_CONTENT_DIR} COMPONENT data
     PATTERN Fonts/Comfortaa-* EXCLUDE)
   file(RELATIVE_PATH font_link ${ZORVANTA_FULL_CONTENT_DIR}/Fonts ${ZORVANTA_SYSTEM_FONT_FILE})
   install(CODE "
     file(MAKE_DIRECTORY \"\$ENV{DESTDIR}${ZORVANTA_FULL_CONTENT_DIR}/Fonts\")
     file(CREATE_LINK \"${font_link}\" \"\$ENV{DESTDIR}${ZORVANTA_FULL_CONTENT_DIR}/Fonts/Comfortaa-Bold.ttf\" SYMBOLIC)
-    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"${ZORVANTA_FULL_CONTENT_DIR}/Fonts/Comfortaa-Bold.ttf\")")
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"${ZORVANTA_FULL_CONTENT_DIR}/Fonts/Comfortaa-Bold.ttf\")"
+    COMPONENT data)
 else()
-  install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${ZORVANTA_CONTENT_DIR})
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${ZORVANTA_CONTENT_DIR} COMPONENT data)
 endif()
 
 # The freedesktop files go under the data root, wherever the game's data goes.
@@ -77,6 +82,11 @@ if(NOT CMAKE_CROSSCOMPILING)
 endif()
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/desktop/debian/copyright
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(ZORVANTA_DEBIAN_PACKAGE AND NOT CMAKE_CROSSCOMPILING)
+  # Every Debian package has its own copyright and changelog.
+  install(FILES ${CMAKE_SOURCE_DIR}/desktop/debian/copyright ${CMAKE_BINARY_DIR}/desktop/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/zorvanta-data COMPONENT data)
+endif()
 
 # Uninstalling from a prefix: every file the last install wrote, then the game's
 # folders it left empty. Saved houses live elsewhere and stay.
@@ -86,32 +96,42 @@ add_custom_target(uninstall
     -P ${CMAKE_SOURCE_DIR}/cmake/Uninstall.cmake
   COMMENT "Removing the installed game")
 
+# Two texts lintian's spelling list takes for misspelt words (the file says why).
+if(ZORVANTA_DEBIAN_PACKAGE)
+  configure_file(${CMAKE_SOURCE_DIR}/desktop/debian/lintian-overrides ${CMAKE_BINARY_DIR}/desktop/lintian/zorvanta
+    COPYONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/desktop/lintian/zorvanta DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides)
+endif()
+
 set(CPACK_PACKAGE_NAME zorvanta)
 set(CPACK_PACKAGE_VENDOR "The Zorvanta studio")
 set(CPACK_PACKAGE_CONTACT "${ZORVANTA_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "house-building game for young children")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZORVANTA_HOMEPAGE}")
-# The libraries the program links (SDL2 and its font and sound parts, libpng)
-# become the package's dependencies, with their versions.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-if(ZORVANTA_SYSTEM_FONT)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comfortaa")
-endif()
-# Two texts lintian's spelling list takes for misspelt words (the file says
-# why); only the system's own tree (the package's /usr) has lintian's folder.
-if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
-  configure_file(${CMAKE_SOURCE_DIR}/desktop/debian/lintian-overrides ${CMAKE_BINARY_DIR}/desktop/lintian/zorvanta
-    COPYONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/desktop/lintian/zorvanta DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides)
-endif()
-# The store page opens in the desktop's browser through xdg-open.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
-set(CPACK_PACKAGE_DESCRIPTION "A child picks a house in one of nine styles and dresses it piece by piece:
+set(zv_description "A child picks a house in one of nine styles and dresses it piece by piece:
 foundation, walls, roof, doors, windows, garden decorations and a background.
 Parts snap onto the house when they fit its style, a double tap paints them,
 and finished houses are kept in save slots.")
+# Two packages: the program (its libraries, with their versions, found by
+# dpkg-shlibdeps) and its content, which is the same for every architecture.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL program data)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME zorvanta)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "zorvanta-data (= ${PROJECT_VERSION})")
+# The store page opens in the desktop's browser through xdg-open.
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_DEBIAN_PROGRAM_DESCRIPTION "house-building game for young children\n${zv_description}")
+set(CPACK_DEBIAN_DATA_PACKAGE_NAME zorvanta-data)
+set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_DATA_DESCRIPTION "pictures, sounds and texts of the game Zorvanta
+These are the content of the house-building game for young children: its
+houses in nine styles, their parts, backgrounds, music, Tobrik's voice and
+the catalogues, palettes and dialogue that tie them together.")
+if(ZORVANTA_SYSTEM_FONT)
+  set(CPACK_DEBIAN_DATA_PACKAGE_DEPENDS "fonts-comfortaa")
+endif()
 include(CPack)

@@ -163,20 +163,34 @@ std::string LintianLines(const std::string& output, const std::set<std::string>&
 }
 
 TEST(Package, BuiltWithDebiansFlagsItPassesLintianAndTheHardeningCheck) {
-  const std::string dir = scenario::FreshDir("package");
+#ifdef ZORVANTA_PACKAGE_CHECKED_ELSEWHERE
+  GTEST_SKIP() << "the package is built with Debian's flags, not this build's: the plain build's tests check it";
+#endif
+  // Its build folder is kept beside the test's own build, so a second run only
+  // builds what changed; the packages' unpacked files are made afresh.
+  const std::string dir = std::string(ZORVANTA_BUILD_DIR) + "/package-check";
+  fs::remove_all(dir + "/root");
+  fs::create_directories(dir);
   auto made = Shell(Quote(std::string(ZORVANTA_TEST_DIR) + "/../scripts/package") + " " + Quote(dir + "/build"), dir);
   ASSERT_EQ(made.status, 0) << made.output;
-  std::string deb = made.output.substr(0, made.output.find_last_not_of("\n") + 1);
-  deb = deb.substr(deb.find_last_of('\n') + 1);
-  ASSERT_TRUE(deb.ends_with(".deb") && fs::exists(deb)) << made.output;
+  // The last two lines: the content's package, then the program's.
+  std::string program, data;
+  std::istringstream lines(made.output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.ends_with(".deb") && line.find("/zorvanta-data_") != std::string::npos) data = line;
+    if (line.ends_with(".deb") && line.find("/zorvanta_") != std::string::npos) program = line;
+  }
+  ASSERT_TRUE(fs::exists(program) && fs::exists(data)) << made.output;
 
-  // No error and no warning, pedantic tags included; the informational ones are shown.
-  auto lint = Shell("lintian --pedantic --info -L '>=pedantic' " + Quote(deb), dir);
-  EXPECT_EQ(LintianLines(lint.output, {"E", "W", "X"}), "") << lint.output;
-  std::printf("lintian's notes:\n%s", LintianLines(lint.output, {"I", "P"}).c_str());
-
-  auto unpack = Shell("dpkg-deb -x " + Quote(deb) + " " + Quote(dir + "/root"), dir);
-  ASSERT_EQ(unpack.status, 0) << unpack.output;
+  for (const std::string& deb : {program, data}) {
+    SCOPED_TRACE(deb);
+    // No error and no warning, pedantic tags included; the informational ones are shown.
+    auto lint = Shell("lintian --pedantic --info -L '>=pedantic' " + Quote(deb), dir);
+    EXPECT_EQ(LintianLines(lint.output, {"E", "W", "X"}), "") << lint.output;
+    std::printf("lintian's notes on %s:\n%s", deb.c_str(), LintianLines(lint.output, {"I", "P"}).c_str());
+    auto unpack = Shell("dpkg-deb -x " + Quote(deb) + " " + Quote(dir + "/root"), dir);
+    ASSERT_EQ(unpack.status, 0) << unpack.output;
+  }
   const std::string root = dir + "/root";
   ASSERT_TRUE(fs::exists(root + "/usr/games/zorvanta")) << "a game's program is in /usr/games";
   EXPECT_TRUE(fs::exists(root + "/usr/share/games/zorvanta/Catalogues/Base.json"));
@@ -187,15 +201,19 @@ TEST(Package, BuiltWithDebiansFlagsItPassesLintianAndTheHardeningCheck) {
   auto hardened = Shell("hardening-check --nocfprotection " + Quote(root + "/usr/games/zorvanta"), dir);
   EXPECT_EQ(hardened.status, 0) << hardened.output;
 
-  // The typeface is Debian's own: a link to fonts-comfortaa, which the package depends on.
+  // The typeface is Debian's own: a link to fonts-comfortaa, which the content depends on.
   const fs::path font = root + "/usr/share/games/zorvanta/Fonts/Comfortaa-Bold.ttf";
   ASSERT_TRUE(fs::is_symlink(font));
   EXPECT_TRUE(fs::exists((fs::path("/usr/share/games/zorvanta/Fonts") / fs::read_symlink(font)).lexically_normal()))
       << fs::read_symlink(font);
-  auto fields = Shell("dpkg-deb -f " + Quote(deb) + " Depends Recommends Section", dir);
-  EXPECT_NE(fields.output.find("fonts-comfortaa"), std::string::npos) << fields.output;
+  auto fields = Shell("dpkg-deb -f " + Quote(program) + " Depends Recommends Section", dir);
+  EXPECT_NE(fields.output.find("zorvanta-data (= " ZORVANTA_VERSION ")"), std::string::npos) << fields.output;
+  EXPECT_NE(fields.output.find("libsdl2-2.0-0"), std::string::npos) << fields.output;
   EXPECT_NE(fields.output.find("Recommends: xdg-utils"), std::string::npos) << fields.output;
   EXPECT_NE(fields.output.find("Section: games"), std::string::npos) << fields.output;
+  auto dataFields = Shell("dpkg-deb -f " + Quote(data) + " Depends Architecture", dir);
+  EXPECT_NE(dataFields.output.find("Depends: fonts-comfortaa"), std::string::npos) << dataFields.output;
+  EXPECT_NE(dataFields.output.find("Architecture: all"), std::string::npos) << dataFields.output;
 
   // The copyright file says what the licence at the root says.
   std::ifstream licenceFile(std::string(ZORVANTA_TEST_DIR) + "/../LICENSE");

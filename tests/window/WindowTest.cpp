@@ -114,8 +114,12 @@ class WindowTest : public ::testing::Test {
     wm.reset();
     x.reset();
   }
+  /// The display's environment. In the sanitizer build the display's own libraries
+  /// (the desktop bus, the GL driver) keep a little memory to the end, which would
+  /// read as the game's leak; the headless runs check the game's leaks.
   std::string Env() const {
-    return "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:" + std::to_string(display) + " SDL_AUDIODRIVER=dummy";
+    return "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:" + std::to_string(display) +
+           " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0";
   }
   /// Starts the game in a window and waits for it to show; its window id.
   std::string Start(const std::string& options = "") {
