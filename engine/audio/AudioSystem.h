@@ -55,7 +55,7 @@ class AudioSystem {
  public:
   /// While a sound of a source that holds the music plays (Tobrik speaking), the
   /// Music group is heard this far below its level; the level itself is untouched.
-  static constexpr float kMusicHeldDb = 30.f;
+  static constexpr float kMusicHeldDb = 60.f;
   /// The music goes down this fast; clips of speech open with a longer silence.
   static constexpr float kHoldDownSeconds = 0.1f;
   /// The music stays down this long after the speech has ended...
