@@ -156,9 +156,9 @@ engine::EngineOptions Options() {
 struct Game {
   engine::Engine engine{Options()};
   bool ready = false;
+  std::string problem;
   explicit Game(bool window = false) {
     engine::Sprite::ClearCache();
-    std::string problem;
     engine::PlatformOptions platform;
     platform.headless = !window;
     engine::RenderOptions render;
@@ -244,7 +244,8 @@ void OpenBuildAndGardenPanels(Game& g) {
 /// open, or with parts; drawn until panels have slid in and pictures are at size.
 bool SetUpBuildScene(benchmark::State& state, Game& g, bool panels, int parts) {
   if (!g.ready) {
-    state.SkipWithError("no drawing device could be made");
+    const std::string why = "no drawing device could be made" + (g.problem.empty() ? "" : ": " + g.problem);
+    state.SkipWithError(why.c_str());
     return false;
   }
   g.engine.GetWorld().LoadSceneNow(game::kBuildScene);

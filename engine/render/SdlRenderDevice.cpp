@@ -128,6 +128,8 @@ RenderDevice* RenderDevice::Current() { return currentDevice; }
 void RenderDevice::SetCurrent(RenderDevice* device) { currentDevice = device; }
 
 SdlTexture::~SdlTexture() {
+  // The frame still to be drawn may name it: that much is drawn now, while it exists.
+  if (device) device->TextureGoing(id);
   if (handle) SDL_DestroyTexture(handle);
 }
 
@@ -208,11 +210,13 @@ SdlRenderDevice::~SdlRenderDevice() {
   // Textures may outlive the device (sprites are cached); they let go of their
   // handles now, while the renderer that made them still exists.
   for (auto& weak : textures_)
-    if (auto t = weak.lock(); t && t->handle) {
-      SDL_DestroyTexture(t->handle);
+    if (auto t = weak.lock()) {
+      t->device = nullptr;
+      if (t->handle) SDL_DestroyTexture(t->handle);
       t->handle = nullptr;
     }
   if (screenCopy_.picture) SDL_DestroyTexture(screenCopy_.picture);
+  if (canvas_.picture) SDL_DestroyTexture(canvas_.picture);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
   if (window_) {
@@ -284,6 +288,7 @@ std::shared_ptr<Texture> SdlRenderDevice::CreateTexture(const Image& image) {
   SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
   auto texture = std::make_shared<SdlTexture>();
+  texture->device = this;
   texture->handle = handle;
   texture->id = ++textureCounter;
   texture->width = image.width;
@@ -302,9 +307,18 @@ std::shared_ptr<Texture> SdlRenderDevice::CreateTexture(const Image& image) {
 }
 
 void SdlRenderDevice::Clear(Color color) {
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  Command c;
+  c.kind = Command::Kind::Clear;
+  c.color = SDL_Color{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  frame_.commands.push_back(c);
+}
+
+void SdlRenderDevice::ClearNow(SDL_Color color) {
+  FlushBatch();
+  ownClip_.reset();
+  ApplyClip();
   // Done with the first drawing, unless that covers the whole screen anyway.
-  pendingClear_ = SDL_Color{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  pendingClear_ = color;
 }
 
 void SdlRenderDevice::ApplyPendingClear() {
@@ -312,6 +326,16 @@ void SdlRenderDevice::ApplyPendingClear() {
   const SDL_Color c = *pendingClear_;
   pendingClear_.reset();
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  if (only_) {
+    // Drawing one rectangle again: the clear is cut to it (SDL's ignores the clip).
+    SDL_Rect r = *only_;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    ApplyClip();
+    return;
+  }
   SDL_RenderClear(renderer_);  // the clear ignores the clip
 }
 
@@ -319,7 +343,7 @@ bool SdlRenderDevice::CoversScreen(std::span<const SDL_Vertex> quad) const {
   const float width = static_cast<float>(Width()), height = static_cast<float>(Height());
   return std::all_of(quad.begin(), quad.end(), [&](const SDL_Vertex& v) {
     return (v.position.x == 0 || v.position.x == width) && (v.position.y == 0 || v.position.y == height);
-  }) && !SDL_RenderIsClipEnabled(renderer_);
+  }) && !ownClip_;
 }
 
 // A background filling the screen is resampled into a screen-sized picture once
@@ -345,6 +369,7 @@ bool SdlRenderDevice::DrawScreenCopy(const SdlTexture& texture, std::span<const 
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, texture.handle, c.quad.data(), 4, kQuad, 6);
     SDL_SetRenderTarget(renderer_, nullptr);
+    ApplyClip();
     c.ready = true;
   }
   SDL_RenderCopy(renderer_, c.picture, nullptr, nullptr);
@@ -354,28 +379,56 @@ bool SdlRenderDevice::DrawScreenCopy(const SdlTexture& texture, std::span<const 
 void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                                    std::span<const int> indices) {
   if (vertices.empty()) return;
-  SDL_Texture* handle = nullptr;
   const SdlTexture* sdlTexture = static_cast<const SdlTexture*>(texture);
-  if (texture) {
-    handle = sdlTexture->handle;
-    if (!handle) return;  // its device is gone
-  }
-  thread_local std::vector<SDL_Vertex> converted;
-  converted.resize(vertices.size());
-  for (size_t i = 0; i < vertices.size(); ++i) {
-    const Vertex& v = vertices[i];
-    converted[i].position = {v.position.x, v.position.y};
-    converted[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
-    converted[i].tex_coord = {v.uv.x, v.uv.y};
-  }
+  if (texture && !sdlTexture->handle) return;  // its device is gone
   for (int index : indices)
     if (index < 0 || index >= static_cast<int>(vertices.size())) {
       Log::Error("A drawing names a corner it does not have; it is skipped.");
       return;
     }
+  Command c;
+  c.kind = Command::Kind::Draw;
+  c.texture = sdlTexture;
+  c.textureId = sdlTexture ? sdlTexture->id : 0;
+  c.vertexFrom = static_cast<uint32_t>(frame_.vertices.size());
+  c.vertexCount = static_cast<uint32_t>(vertices.size());
+  c.indexFrom = static_cast<uint32_t>(frame_.indices.size());
+  c.indexCount = static_cast<uint32_t>(indices.size());
+  for (const Vertex& v : vertices)
+    frame_.vertices.push_back({{v.position.x, v.position.y},
+                               {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
+                               {v.uv.x, v.uv.y}});
+  frame_.indices.insert(frame_.indices.end(), indices.begin(), indices.end());
+  // Where it may touch the screen: a picture is put on whole pixels and filtered
+  // at its edge, so a little more than its corners.
+  const Box b = Bounds(std::span(frame_.vertices).subspan(c.vertexFrom, c.vertexCount));
+  constexpr float kMargin = 2.f, kFar = 1e6f;
+  const float x0 = std::clamp(std::floor(b.minX) - kMargin, -kFar, kFar), y0 = std::clamp(std::floor(b.minY) - kMargin, -kFar, kFar);
+  const float x1 = std::clamp(std::ceil(b.maxX) + kMargin, -kFar, kFar), y1 = std::clamp(std::ceil(b.maxY) + kMargin, -kFar, kFar);
+  c.bounds = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+  // SDL resamples a picture drawn at another size through the clip, so where it
+  // is cut its pixels may fall a row or a column apart: such a drawing is only
+  // ever drawn again whole. Flat shapes and pictures copied at their size are
+  // the same pixels however they are cut.
+  if (sdlTexture) {
+    thread_local std::vector<SDL_Vertex> probe;
+    probe.assign(frame_.vertices.begin() + c.vertexFrom, frame_.vertices.end());
+    c.cutsExactly = probe.size() == 4 && indices.size() == 6 &&
+                    SnapQuadToPixels(probe, sdlTexture->width, sdlTexture->height);
+  }
+  frame_.commands.push_back(c);
+}
+
+void SdlRenderDevice::DrawNow(const SdlTexture* sdlTexture, std::span<const SDL_Vertex> vertices,
+                              std::span<const int> indices) {
+  SDL_Texture* handle = sdlTexture ? sdlTexture->handle : nullptr;
+  if (sdlTexture && !handle) return;
+  const Texture* texture = sdlTexture;
+  thread_local std::vector<SDL_Vertex> converted;
+  converted.assign(vertices.begin(), vertices.end());
   const bool quad = handle && converted.size() == 4 && indices.size() == 6;
   const bool snapped = quad && SnapQuadToPixels(converted, texture->width, texture->height);
-  if (quad && !snapped && !SDL_RenderIsClipEnabled(renderer_) &&
+  if (quad && !snapped && !ownClip_ &&
       !ClipQuadToScreen(converted, static_cast<float>(Width()), static_cast<float>(Height())))
     return;
   const SDL_Color first = converted[0].color;
@@ -387,6 +440,7 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
     // a second pass over every pixel for nothing.
     const bool copy = texture->opaque && even && first.a == 255;
     if (copy != sdlTexture->copying) {
+      FlushBatch();
       SDL_SetTextureBlendMode(handle, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       sdlTexture->copying = copy;
     }
@@ -398,8 +452,224 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
   }
   ApplyPendingClear();
   if (!handle && software_ && even && !indices.empty() && FillFlat(converted, indices)) return;
+  if (!software_) {
+    // A window's renderer pays for every call: drawings that follow one another
+    // from the same picture go to it as one.
+    if (batch_.open && batch_.handle != handle) FlushBatch();
+    batch_.open = true;
+    batch_.handle = handle;
+    const int base = static_cast<int>(batch_.vertices.size());
+    batch_.vertices.insert(batch_.vertices.end(), converted.begin(), converted.end());
+    if (indices.empty())
+      for (int i = 0; i < static_cast<int>(converted.size()); ++i) batch_.indices.push_back(base + i);
+    else
+      for (int index : indices) batch_.indices.push_back(base + index);
+    return;
+  }
   SDL_RenderGeometry(renderer_, handle, converted.data(), static_cast<int>(converted.size()),
                      indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+}
+
+void SdlRenderDevice::FlushBatch() {
+  if (!batch_.open) return;
+  batch_.open = false;
+  if (!batch_.indices.empty())
+    SDL_RenderGeometry(renderer_, batch_.handle, batch_.vertices.data(), static_cast<int>(batch_.vertices.size()),
+                       batch_.indices.data(), static_cast<int>(batch_.indices.size()));
+  batch_.vertices.clear();
+  batch_.indices.clear();
+}
+
+// The frame is drawn when it is shown or read, and only where it differs from
+// the last one: each drawing that moved, changed or is new marks the screen
+// under where it was and where it is now; those rectangles are drawn again with
+// every drawing that reaches into them, and the rest of the screen keeps its
+// pixels. A still building with a drifting cloud then costs the cloud's corner
+// of the screen, not a thousand parts. Offscreen the screen keeps its pixels by
+// itself; a window draws into a picture of the screen's size, copied out each frame.
+void SdlRenderDevice::DrawFrame(bool frameEnds) {
+  Frame& f = frame_;
+  if (f.commands.empty()) return;
+  const bool whole = frameEnds && f.commands.front().kind == Command::Kind::Clear;
+  const int width = Width(), height = Height();
+  const bool onCanvas = whole && UseCanvas(width, height);
+  std::vector<SDL_Rect> dirty;
+  const bool partly = onCanvas && canvas_.holdsLast && canvas_.width == width && canvas_.height == height &&
+                      Changes(f, last_, width, height, dirty);
+  if (partly) {
+    for (const SDL_Rect& r : dirty) Replay(&r);
+  } else {
+    Replay(nullptr);
+  }
+  FinishDrawing();
+  if (canvas_.picture && onCanvas) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, canvas_.picture, nullptr, nullptr);
+  }
+  canvas_.holdsLast = onCanvas;
+  canvas_.width = width;
+  canvas_.height = height;
+  std::swap(last_, f);
+  f.Reset();
+}
+
+bool SdlRenderDevice::UseCanvas(int width, int height) {
+  if (software_) return surface_ != nullptr;
+  if (canvas_.picture && (canvas_.width != width || canvas_.height != height)) {
+    SDL_DestroyTexture(canvas_.picture);
+    canvas_.picture = nullptr;
+    canvas_.holdsLast = false;
+  }
+  if (!canvas_.picture) {
+    canvas_.picture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!canvas_.picture) return false;
+    SDL_SetTextureBlendMode(canvas_.picture, SDL_BLENDMODE_NONE);
+    canvas_.holdsLast = false;
+  }
+  return SDL_SetRenderTarget(renderer_, canvas_.picture) == 0;
+}
+
+void SdlRenderDevice::FinishDrawing() {
+  FlushBatch();
+  ApplyPendingClear();
+}
+
+namespace {
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect u;
+  SDL_UnionRect(&a, &b, &u);
+  return u;
+}
+
+// A few rectangles, merged where they touch or come close; many become one.
+void AddDirty(std::vector<SDL_Rect>& rects, SDL_Rect r) {
+  constexpr int kNear = 16;
+  constexpr size_t kMost = 8;
+  for (;;) {
+    bool merged = false;
+    for (size_t i = 0; i < rects.size(); ++i) {
+      const SDL_Rect grown{rects[i].x - kNear, rects[i].y - kNear, rects[i].w + 2 * kNear, rects[i].h + 2 * kNear};
+      if (SDL_HasIntersection(&grown, &r)) {
+        r = Union(rects[i], r);
+        rects.erase(rects.begin() + static_cast<ptrdiff_t>(i));
+        merged = true;
+        break;
+      }
+    }
+    if (!merged) break;
+  }
+  rects.push_back(r);
+  if (rects.size() > kMost) {
+    SDL_Rect all = rects[0];
+    for (const SDL_Rect& x : rects) all = Union(all, x);
+    rects.assign(1, all);
+  }
+}
+
+}  // namespace
+
+bool SdlRenderDevice::Changes(const Frame& now, const Frame& before, int width, int height,
+                              std::vector<SDL_Rect>& dirty) {
+  if (now.commands.size() != before.commands.size()) return false;
+  const SDL_Rect screen{0, 0, width, height};
+  for (size_t i = 0; i < now.commands.size(); ++i) {
+    const Command& x = now.commands[i];
+    const Command& y = before.commands[i];
+    if (x.kind != y.kind) return false;
+    switch (x.kind) {
+      case Command::Kind::Clear:
+        if (std::memcmp(&x.color, &y.color, sizeof x.color) != 0) return false;
+        break;
+      case Command::Kind::Clip:
+        if (x.clipped != y.clipped || (x.clipped && std::memcmp(&x.clip, &y.clip, sizeof x.clip) != 0)) return false;
+        break;
+      case Command::Kind::Draw:
+        if (x.textureId == y.textureId && x.vertexCount == y.vertexCount && x.indexCount == y.indexCount &&
+            std::memcmp(&now.vertices[x.vertexFrom], &before.vertices[y.vertexFrom],
+                        x.vertexCount * sizeof(SDL_Vertex)) == 0 &&
+            (!x.indexCount ||
+             std::memcmp(&now.indices[x.indexFrom], &before.indices[y.indexFrom], x.indexCount * sizeof(int)) == 0))
+          break;
+        for (const SDL_Rect* r : {&x.bounds, &y.bounds}) {
+          SDL_Rect cut;
+          if (SDL_IntersectRect(r, &screen, &cut)) AddDirty(dirty, cut);
+        }
+        break;
+    }
+  }
+  // A drawing that must be drawn whole widens any rectangle it reaches into.
+  for (SDL_Rect& r : dirty)
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (const Command& c : now.commands) {
+        SDL_Rect reach, inside;
+        if (c.kind != Command::Kind::Draw || c.cutsExactly || !SDL_IntersectRect(&c.bounds, &screen, &reach) ||
+            !SDL_IntersectRect(&reach, &r, &inside))
+          continue;
+        if (inside.w == reach.w && inside.h == reach.h) continue;
+        r = Union(r, reach);
+        grew = true;
+      }
+    }
+  // Most of the screen changed: drawing it all is as quick and needs no cutting.
+  long long area = 0;
+  for (const SDL_Rect& r : dirty) area += static_cast<long long>(r.w) * r.h;
+  return area * 2 < static_cast<long long>(width) * height;
+}
+
+void SdlRenderDevice::Replay(const SDL_Rect* only) {
+  const Frame& f = frame_;
+  only_ = only ? std::optional<SDL_Rect>(*only) : std::nullopt;
+  ownClip_.reset();
+  ApplyClip();
+  for (const Command& c : f.commands) {
+    switch (c.kind) {
+      case Command::Kind::Clear:
+        ClearNow(c.color);
+        break;
+      case Command::Kind::Clip:
+        FlushBatch();
+        ownClip_ = c.clipped ? std::optional<SDL_Rect>(c.clip) : std::nullopt;
+        ApplyClip();
+        break;
+      case Command::Kind::Draw:
+        if (only_ && !SDL_HasIntersection(&c.bounds, &*only_)) break;
+        if (nothingShows_) break;
+        DrawNow(c.texture, std::span(f.vertices).subspan(c.vertexFrom, c.vertexCount),
+                std::span(f.indices).subspan(c.indexFrom, c.indexCount));
+        break;
+    }
+  }
+  FinishDrawing();
+  only_.reset();
+}
+
+// The clip SDL is given: the drawing's own, cut to the rectangle being drawn again.
+void SdlRenderDevice::ApplyClip() {
+  nothingShows_ = false;
+  if (!only_) {
+    if (ownClip_)
+      SDL_RenderSetClipRect(renderer_, &*ownClip_);
+    else
+      SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  SDL_Rect r = *only_;
+  if (ownClip_ && !SDL_IntersectRect(&*ownClip_, &*only_, &r)) {
+    nothingShows_ = true;
+    return;
+  }
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderDevice::TextureGoing(uint64_t id) {
+  for (const Command& c : frame_.commands)
+    if (c.kind == Command::Kind::Draw && c.textureId == id) {
+      DrawFrame(false);
+      return;
+    }
 }
 
 // SDL's software rasteriser walks a flat triangle pixel by pixel; the same
@@ -500,15 +770,15 @@ void SdlRenderDevice::FillIntoScreen(std::span<const SDL_Rect> rects, SDL_Color 
 }
 
 void SdlRenderDevice::SetClip(std::optional<RectInt> clip) {
-  if (!clip) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    return;
-  }
-  const SDL_Rect r{clip->x, clip->y, std::max(0, clip->width), std::max(0, clip->height)};
-  SDL_RenderSetClipRect(renderer_, &r);
+  Command c;
+  c.kind = Command::Kind::Clip;
+  c.clipped = clip.has_value();
+  if (clip) c.clip = SDL_Rect{clip->x, clip->y, std::max(0, clip->width), std::max(0, clip->height)};
+  frame_.commands.push_back(c);
 }
 
 Image SdlRenderDevice::Capture() {
+  DrawFrame(true);
   ApplyPendingClear();
   Image image;
   image.width = Width();
@@ -522,6 +792,7 @@ Image SdlRenderDevice::Capture() {
 }
 
 void SdlRenderDevice::Present() {
+  DrawFrame(true);
   ApplyPendingClear();
   if (!window_) return;
   SDL_RenderPresent(renderer_);

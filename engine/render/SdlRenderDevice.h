@@ -20,9 +20,12 @@ struct SDL_Texture;
 
 namespace engine {
 
+class SdlRenderDevice;
+
 class SdlTexture final : public Texture {
  public:
   ~SdlTexture() override;
+  SdlRenderDevice* device = nullptr;  // null once the device is gone
   SDL_Texture* handle = nullptr;
   mutable bool copying = false;  // drawn with blending off (opaque and untinted)
   uint64_t id = 0;       // never reused, unlike the address
@@ -43,6 +46,8 @@ class SdlRenderDevice final : public RenderDevice {
   void SetClip(std::optional<RectInt> clip) override;
   Image Capture() override;
   void Present() override;
+  /// A texture is about to go: drawings of this frame that use it are drawn first.
+  void TextureGoing(uint64_t id);
 
   bool IsWindow() const { return window_ != nullptr; }
   /// The window's icon in the title bar and task switcher (RGBA).
@@ -56,8 +61,41 @@ class SdlRenderDevice final : public RenderDevice {
   float PointScaleY() const;
 
  private:
+  // What the frame asks for, kept until the frame is shown or read, so that a
+  // frame like the last one need not be drawn again.
+  struct Command {
+    enum class Kind : uint8_t { Clear, Clip, Draw } kind = Kind::Draw;
+    bool clipped = false;
+    SDL_Color color{};
+    SDL_Rect clip{};
+    const SdlTexture* texture = nullptr;  // alive until the frame is drawn (TextureGoing)
+    uint64_t textureId = 0;
+    uint32_t vertexFrom = 0, vertexCount = 0, indexFrom = 0, indexCount = 0;
+    SDL_Rect bounds{};  // the pixels it may touch
+    bool cutsExactly = true;  // drawn cut by a clip, its pixels stay the same
+  };
+  struct Frame {
+    std::vector<Command> commands;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    void Reset() {
+      commands.clear();
+      vertices.clear();
+      indices.clear();
+    }
+  };
+
   SdlRenderDevice() = default;
   void BecomeCurrent();
+  void DrawFrame(bool frameEnds);
+  bool UseCanvas(int width, int height);
+  static bool Changes(const Frame& now, const Frame& before, int width, int height, std::vector<SDL_Rect>& dirty);
+  void Replay(const SDL_Rect* only);
+  void ApplyClip();
+  void FinishDrawing();
+  void ClearNow(SDL_Color color);
+  void DrawNow(const SdlTexture* texture, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
+  void FlushBatch();
   bool FillFlat(std::span<const SDL_Vertex> vertices, std::span<const int> indices);
   void FillIntoScreen(std::span<const SDL_Rect> rects, SDL_Color color);
   void ApplyPendingClear();
@@ -76,6 +114,22 @@ class SdlRenderDevice final : public RenderDevice {
     SDL_Texture* picture = nullptr;
     bool ready = false;
   } screenCopy_;
+  Frame frame_, last_;
+  // Where frames are drawn: the screen itself offscreen, a picture in a window.
+  struct Canvas {
+    bool holdsLast = false;  // the last whole frame, and nothing drawn since
+    int width = 0, height = 0;
+    SDL_Texture* picture = nullptr;
+  } canvas_;
+  std::optional<SDL_Rect> only_;     // the rectangle being drawn again
+  std::optional<SDL_Rect> ownClip_;  // the clip the frame asked for
+  bool nothingShows_ = false;
+  struct Batch {
+    bool open = false;
+    SDL_Texture* handle = nullptr;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+  } batch_;
 };
 
 }  // namespace engine

@@ -180,4 +180,38 @@ TEST(HeadlessDeviceTest, AStillFullScreenBackgroundIsTheSameEveryFrameAndFollows
   EXPECT_EQ(At(nothing, 5, 5), (Rgb{26, 51, 230}));
 }
 
+// A frame is drawn again only where it changed from the last; every frame must
+// still be the very pixels a fresh device draws for it whole. A small picture
+// moves across a stretched translucent one (which SDL resamples through the
+// clip), past a flat disc and beside a clipped corner.
+TEST(HeadlessDeviceTest, AFrameDrawnAgainWhereItChangedIsTheFrameDrawnWhole) {
+  constexpr int kWide = 160, kHigh = 120;
+  const Image sky = Picture(24, 20, true), glass = Picture(24, 20, false), cloud = Picture(12, 10, true);
+  const Color tint{0.3f, 0.6f, 0.9f, 0.7f};
+  auto scene = [&](RenderDevice& device, const std::vector<std::shared_ptr<Texture>>& t, int step) {
+    device.Clear({0.1f, 0.2f, 0.9f, 1});
+    Quad(device, t[0].get(), -10, -7, 180, 130);
+    Quad(device, t[1].get(), 30.3f, 30.6f, 110.2f, 90.7f);
+    Quad(device, t[2].get(), 14.f + 5.f * static_cast<float>(step), 40, 26.f + 5.f * static_cast<float>(step), 50);
+    Disc(device, {120, 30}, 15, tint);
+    device.SetClip(RectInt{100, 80, 40, 30});
+    Quad(device, t[1].get(), 90, 70, 150, 115, tint);
+    device.SetClip(std::nullopt);
+  };
+  auto textures = [&](RenderDevice& device) {
+    return std::vector<std::shared_ptr<Texture>>{device.CreateTexture(sky), device.CreateTexture(glass),
+                                                 device.CreateTexture(cloud)};
+  };
+  auto device = SdlRenderDevice::CreateHeadless(kWide, kHigh);
+  const auto kept = textures(*device);
+  for (int step : {0, 0, 0, 1, 2, 3, 3, 5, 8, 8}) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    scene(*device, kept, step);
+    const Image drawn = device->Capture();
+    auto fresh = SdlRenderDevice::CreateHeadless(kWide, kHigh);
+    scene(*fresh, textures(*fresh), step);
+    EXPECT_EQ(drawn.pixels, fresh->Capture().pixels);
+  }
+}
+
 }  // namespace
