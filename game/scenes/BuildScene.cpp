@@ -62,6 +62,9 @@ constexpr float kZoomOutAtLeast = 9.f;
 // The world the camera frames at first, with the panel open: the house on its base
 // and room on either side for the parts that arrive beside it.
 constexpr engine::Rect kHouseView{-7.f, -5.9f, 14.f, 10.5f};
+// The first house (the bungalow, in world units) is never shown narrower than this (mm).
+constexpr float kFirstHouseWidth = 7.45f;
+constexpr float kLeastHouseMm = 32.f;
 
 struct CategorySlot {
   const char* name;      // the toggle's name
@@ -187,6 +190,8 @@ BuildArrangement Arrange(const ScreenLayout& L) {
   // Millimetres per world unit: the house view fits the open area.
   const float mmPerUnit = std::min(a.area.width / kHouseView.width, a.area.height / kHouseView.height);
   a.defaultZoom = std::clamp(H / (2 * mmPerUnit), kZoomIn + 1, 14.f);
+  // On a small phone the view comes closer rather than show a house too small to see.
+  a.defaultZoom = std::max(kZoomIn + 1, std::min(a.defaultZoom, H * kFirstHouseWidth / (2 * kLeastHouseMm)));
   a.zoomOut = std::max(kZoomOutAtLeast, a.defaultZoom + 1.5f);
   const float ppu = H / (2 * a.defaultZoom);
   const float halfWidth = a.defaultZoom * W / H;

@@ -217,12 +217,17 @@ TutorialCoach::Target TutorialCoach::Where() const {
       std::vector<Colour*> swatches;
       if (controls.palette && controls.palette->ActiveInHierarchy())
         CollectShownSwatches(controls.palette.Get(), swatches);
+      // Only one the child sees whole: not one half scrolled out of the well.
+      const engine::Rect well =
+          controls.palette && controls.palette->Parent() ? ElementScreenRect(controls.palette->Parent()).Grown(1) : engine::Rect{};
       for (size_t i = 0; i < swatches.size(); ++i) {
         Colour* c = swatches[(i + 2) % swatches.size()];
         GameObject* face = c->Owner()->Child(0);
         auto* image = face ? face->GetComponent<engine::ui::Image>() : nullptr;
         if (s && image && image->color == s->currentColour) continue;
-        at(ElementScreenRect(c->Owner()), c->Owner());
+        const engine::Rect shown = ElementScreenRect(c->Owner());
+        if (!well.Empty() && !well.Encloses(shown)) continue;
+        at(shown, c->Owner());
         break;
       }
       break;
