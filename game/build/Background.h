@@ -8,10 +8,10 @@ namespace game {
 class Background final : public CategoryHandler<Background> {
   ZV_COMPONENT(Background)
  public:
-  static constexpr const char* locationTag = "Background";
-  static constexpr const char* objectTag = "Background";
-  static constexpr bool kSingle = true;
-  static constexpr bool kTemplate = true;
+  static constexpr const char* locationTag = parts::kBackground.folder;
+  static constexpr const char* objectTag = parts::kBackground.tag;
+  static constexpr bool kSingle = parts::kBackground.single;
+  static constexpr bool kTemplate = !parts::kBackground.isSprite;
   static constexpr bool kMarker = true;
   static constexpr float kDepth = 0.f;
   static constexpr int kOrder = 0;

@@ -8,10 +8,10 @@ namespace game {
 class BaseHouse final : public CategoryHandler<BaseHouse> {
   ZV_COMPONENT(BaseHouse)
  public:
-  static constexpr const char* locationTag = "Base";
-  static constexpr const char* objectTag = "Base";
-  static constexpr bool kSingle = true;
-  static constexpr bool kTemplate = true;
+  static constexpr const char* locationTag = parts::kBase.folder;
+  static constexpr const char* objectTag = parts::kBase.tag;
+  static constexpr bool kSingle = parts::kBase.single;
+  static constexpr bool kTemplate = !parts::kBase.isSprite;
   static constexpr bool kMarker = true;
   static constexpr float kDepth = -3.f;
   static constexpr int kOrder = 0;

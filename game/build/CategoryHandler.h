@@ -13,7 +13,9 @@
 
 #include "engine/core/Core.h"
 #include "engine/ui/Button.h"
+#include "game/build/FirstPlay.h"
 #include "game/build/Instantiator.h"
+#include "game/build/PartCategories.h"
 #include "game/build/Subscriber.h"
 #include "game/shell/SoundManager.h"
 
@@ -22,7 +24,7 @@ namespace game {
 template <class Handler>
 class CategoryHandler : public engine::Component {
  public:
-  static constexpr const char* gameContainerTag = "GameScene";
+  static constexpr const char* gameContainerTag = kBuildingTag;
 
  protected:
   /// Binds `press` to the click of the button on this object or its nearest ancestor.
@@ -59,7 +61,7 @@ class CategoryHandler : public engine::Component {
       (SoundManager::Instance.Get()->*Handler::kSound)(1.f);
       Spawn(controller, area);
     }
-    if (Handler::kTutorialLock && !engine::Prefs::HasKey("tutorial")) LockPanel();
+    if (Handler::kTutorialLock && !TutorialDone()) LockPanel();
   }
 
  private:

@@ -8,10 +8,10 @@ namespace game {
 class Door final : public CategoryHandler<Door> {
   ZV_COMPONENT(Door)
  public:
-  static constexpr const char* locationTag = "Door";
-  static constexpr const char* objectTag = "Door";
-  static constexpr bool kSingle = false;
-  static constexpr bool kTemplate = true;
+  static constexpr const char* locationTag = parts::kDoor.folder;
+  static constexpr const char* objectTag = parts::kDoor.tag;
+  static constexpr bool kSingle = parts::kDoor.single;
+  static constexpr bool kTemplate = !parts::kDoor.isSprite;
   static constexpr bool kMarker = false;
   static constexpr float kDepth = -5.f;
   static constexpr int kOrder = 0;

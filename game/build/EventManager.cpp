@@ -2,6 +2,7 @@
 
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "game/build/FirstPlay.h"
 #include "game/shell/AdmobManager.h"
 
 namespace game {
@@ -22,7 +23,7 @@ void EventManager::Reflect(engine::Reflector& r) {
 
 void EventManager::Start() {
   // No advertisement during the first play: it would lie over Tobrik, his bubble and the cards.
-  if (AdmobManager::Instance && AdmobManager::Instance->bannerView && engine::Prefs::HasKey(kTutorialKey))
+  if (AdmobManager::Instance && AdmobManager::Instance->bannerView && TutorialDone())
     AdmobManager::Instance->ShowBannerAd();
   ToggleEventListeners(buildToggle.Get(), OnClickBuildButton);
   ToggleEventListeners(colorToggle.Get(), OnClickColorButton);

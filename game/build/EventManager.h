@@ -19,8 +19,6 @@ namespace game {
 class EventManager final : public engine::Component {
   ZV_COMPONENT(EventManager)
  public:
-  /// Present once the first play is done; before that no banner shows.
-  static constexpr const char* kTutorialKey = "tutorial";
   /// The argument of the two mode events; a new record for every raise.
   struct OnClickBuildEventArgs {
     std::string doSomething;

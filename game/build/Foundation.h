@@ -8,10 +8,10 @@ namespace game {
 class Foundation final : public CategoryHandler<Foundation> {
   ZV_COMPONENT(Foundation)
  public:
-  static constexpr const char* locationTag = "Foundation";
-  static constexpr const char* objectTag = "Foundation";
-  static constexpr bool kSingle = true;
-  static constexpr bool kTemplate = false;
+  static constexpr const char* locationTag = parts::kFoundation.folder;
+  static constexpr const char* objectTag = parts::kFoundation.tag;
+  static constexpr bool kSingle = parts::kFoundation.single;
+  static constexpr bool kTemplate = !parts::kFoundation.isSprite;
   static constexpr bool kMarker = true;
   static constexpr float kDepth = -4.f;
   static constexpr int kOrder = 1;

@@ -8,10 +8,10 @@ namespace game {
 class Garden final : public CategoryHandler<Garden> {
   ZV_COMPONENT(Garden)
  public:
-  static constexpr const char* locationTag = "Garden";
-  static constexpr const char* objectTag = "Garden";
-  static constexpr bool kSingle = false;
-  static constexpr bool kTemplate = false;
+  static constexpr const char* locationTag = parts::kGarden.folder;
+  static constexpr const char* objectTag = parts::kGarden.tag;
+  static constexpr bool kSingle = parts::kGarden.single;
+  static constexpr bool kTemplate = !parts::kGarden.isSprite;
   static constexpr bool kMarker = false;
   static constexpr float kDepth = -5.f;
   static constexpr int kOrder = 7;

@@ -8,10 +8,10 @@ namespace game {
 class Roof final : public CategoryHandler<Roof> {
   ZV_COMPONENT(Roof)
  public:
-  static constexpr const char* locationTag = "Roof";
-  static constexpr const char* objectTag = "Roof";
-  static constexpr bool kSingle = true;
-  static constexpr bool kTemplate = false;
+  static constexpr const char* locationTag = parts::kRoof.folder;
+  static constexpr const char* objectTag = parts::kRoof.tag;
+  static constexpr bool kSingle = parts::kRoof.single;
+  static constexpr bool kTemplate = !parts::kRoof.isSprite;
   static constexpr bool kMarker = true;
   static constexpr float kDepth = -5.f;
   static constexpr int kOrder = 2;

@@ -13,8 +13,10 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "game/build/EventManager.h"
+#include "game/build/FirstPlay.h"
 #include "game/build/HouseEnum.h"
 #include "game/build/Instantiator.h"
+#include "game/build/PartCategories.h"
 #include "game/build/SortingList.h"
 #include "game/manipulation/DragController.h"
 #include "game/shell/SoundManager.h"
@@ -108,7 +110,7 @@ void Subscriber::Start() {
   for (auto& g : grid)
     if (g) g->Owner()->SetActive(false);
   // Until the first-play tutorial is finished, the base panel offers its own catalogue.
-  if (!engine::Prefs::HasKey("tutorial")) baseData = baseDataTutorial;
+  if (!TutorialDone()) baseData = baseDataTutorial;
 }
 
 void Subscriber::Update() {
@@ -195,7 +197,7 @@ void Subscriber::Contents(GameObject* categories, bool isColor, bool iscatActive
 void Subscriber::ChangeSelection(const CategoryObjectData* category, const ColorObjectData* palette, int selection,
                                  bool isSingle, bool isColor) {
   auto* scroll = scrollRect ? scrollRect->GetComponent<engine::ui::ScrollRect>() : nullptr;
-  GameObject* base = World::Current().FindWithTag("Base");
+  GameObject* base = World::Current().FindWithTag(parts::kBase.tag);
   ButtonSound();
   for (auto& g : grid)
     if (g) g->Owner()->SetActive(false);

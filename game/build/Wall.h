@@ -8,10 +8,10 @@ namespace game {
 class Wall final : public CategoryHandler<Wall> {
   ZV_COMPONENT(Wall)
  public:
-  static constexpr const char* locationTag = "Walls";
-  static constexpr const char* objectTag = "Wall";
-  static constexpr bool kSingle = true;
-  static constexpr bool kTemplate = false;
+  static constexpr const char* locationTag = parts::kWall.folder;
+  static constexpr const char* objectTag = parts::kWall.tag;
+  static constexpr bool kSingle = parts::kWall.single;
+  static constexpr bool kTemplate = !parts::kWall.isSprite;
   static constexpr bool kMarker = true;
   static constexpr float kDepth = -2.f;
   static constexpr int kOrder = 0;

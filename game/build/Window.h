@@ -8,10 +8,10 @@ namespace game {
 class Window final : public CategoryHandler<Window> {
   ZV_COMPONENT(Window)
  public:
-  static constexpr const char* locationTag = "Window";
-  static constexpr const char* objectTag = "Window";
-  static constexpr bool kSingle = false;
-  static constexpr bool kTemplate = true;
+  static constexpr const char* locationTag = parts::kWindow.folder;
+  static constexpr const char* objectTag = parts::kWindow.tag;
+  static constexpr bool kSingle = parts::kWindow.single;
+  static constexpr bool kTemplate = !parts::kWindow.isSprite;
   static constexpr bool kMarker = false;
   static constexpr float kDepth = -5.f;
   static constexpr int kOrder = 0;

@@ -10,6 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "game/build/FirstPlay.h"
 #include "game/build/HouseEnum.h"
 #include "game/build/Subscriber.h"
 #include "game/manipulation/Draggable.h"
@@ -116,7 +117,7 @@ void DragController::TouchControls() {
     }
   }
 
-  if (first.phase == TouchPhase::Began && engine::Prefs::HasKey(kTutorialKey)) SelectionTouch();
+  if (first.phase == TouchPhase::Began && TutorialDone()) SelectionTouch();
   if (first.tapCount >= 2 && first.phase == TouchPhase::Began) RecolourTouch();
 }
 

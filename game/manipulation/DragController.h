@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "engine/core/Core.h"
+#include "game/build/PartCategories.h"
 #include "game/manipulation/OwnedTween.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -27,13 +28,12 @@ class Draggable;
 class DragController final : public engine::Component {
   ZV_COMPONENT(DragController)
  public:
-  static constexpr std::string_view roof = "Roof";
-  static constexpr std::string_view wall = "Wall";
-  static constexpr std::string_view kGardenTag = "Garden";
-  static constexpr std::string_view kRoofBaseTag = "RoofBase";
-  static constexpr std::string_view kWallBaseTag = "WallBase";
+  static constexpr std::string_view roof = parts::kRoof.tag;
+  static constexpr std::string_view wall = parts::kWall.tag;
+  static constexpr std::string_view kGardenTag = parts::kGarden.tag;
+  static constexpr std::string_view kRoofBaseTag = parts::kRoof.anchorTag;
+  static constexpr std::string_view kWallBaseTag = parts::kWall.anchorTag;
   static constexpr std::string_view kColoredTag = "Colored";
-  static constexpr const char* kTutorialKey = "tutorial";
   static constexpr const char* kWrongStyleLine = "Not the right one.";
 
   /// A dropped wall or roof closer than this to its anchor (x and y only) snaps.

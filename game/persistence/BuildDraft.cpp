@@ -9,6 +9,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/Tween.h"
+#include "game/build/FirstPlay.h"
+#include "game/build/PartCategories.h"
 #include "game/manipulation/Draggable.h"
 #include "game/manipulation/Feedback.h"
 #include "game/persistence/GODetails.h"
@@ -23,19 +25,6 @@ namespace {
 
 using engine::GameObject;
 
-// A folder and the tag its parts carry in the build scene.
-struct Folder {
-  const char* location;
-  const char* tag;
-  bool isSprite;
-};
-constexpr Folder kFolders[] = {
-    {"Background", SaveBuilding::_bkground, false}, {"Foundation", SaveBuilding::_foundation, true},
-    {"Base", SaveBuilding::_base, false},           {"Walls", SaveBuilding::_wall, true},
-    {"Roof", SaveBuilding::_roof, true},            {"Door", SaveBuilding::_door, false},
-    {"Window", SaveBuilding::_window, false},       {"Garden", SaveBuilding::_garden, true},
-};
-
 bool Holds(const char* location, const std::string& name, const char* extension) {
   // The name comes from a file: it is only ever looked up inside its own folder.
   const auto file = engine::Resources::Resolve(location, name, extension);
@@ -43,12 +32,9 @@ bool Holds(const char* location, const std::string& name, const char* extension)
 }
 
 /// A wall or roof that stood on its anchor goes back onto it, so it moves with the house.
-void BackOnItsAnchor(GameObject* part, const char* tag) {
-  const char* anchorTag = tag == std::string_view(SaveBuilding::_wall)   ? "WallBase"
-                          : tag == std::string_view(SaveBuilding::_roof) ? "RoofBase"
-                                                                         : nullptr;
-  if (!anchorTag) return;
-  for (GameObject* anchor : engine::World::Current().FindGameObjectsWithTag(anchorTag)) {
+void BackOnItsAnchor(GameObject* part, const PartCategory& category) {
+  if (!category.anchorTag) return;
+  for (GameObject* anchor : engine::World::Current().FindGameObjectsWithTag(category.anchorTag)) {
     const engine::Vector3 a = anchor->Position(), p = part->Position();
     if (std::abs(a.x - p.x) < 1e-3f && std::abs(a.y - p.y) < 1e-3f) {
       part->SetParent(anchor, false);
@@ -70,7 +56,7 @@ bool BuildDraft::Keep() {
   for (const char* tag : {SaveBuilding::_base, SaveBuilding::_roof, SaveBuilding::_wall})
     for (GameObject* part : engine::World::Current().FindGameObjectsWithTag(tag)) feedback::Settle(part);
   std::vector<GODetails> records;
-  for (const Folder& folder : kFolders)
+  for (const PartCategory& folder : kPartCategories)
     for (GameObject* part : engine::World::Current().FindGameObjectsWithTag(folder.tag)) {
       if (!part->IsDescendantOf(building.Get())) continue;
       feedback::Settle(part);
@@ -98,7 +84,7 @@ uint64_t BuildDraft::Fingerprint() const {
   const auto mix = [&hash](const void* data, size_t size) {
     for (size_t i = 0; i < size; ++i) hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
   };
-  for (const Folder& folder : kFolders)
+  for (const PartCategory& folder : kPartCategories)
     for (GameObject* part : engine::World::Current().FindGameObjectsWithTag(folder.tag)) {
       const auto* sprite = part->GetComponent<engine::SpriteRenderer>();
       if (!sprite || !part->IsDescendantOf(building.Get())) continue;
@@ -119,12 +105,12 @@ int BuildDraft::Restore() {
   auto draft = text ? FromJson(*text, path) : std::nullopt;
   if (!draft) return 0;  // FromJson has said why; the file stays for a look
   int restored = 0;
-  for (const Folder& folder : kFolders)
+  for (const PartCategory& folder : kPartCategories)
     for (const GODetails& record : draft->list) {
-      const std::string asset = std::string(folder.location) + "/" + record._name;
+      const std::string asset = std::string(folder.folder) + "/" + record._name;
       GameObject* part = nullptr;
       if (folder.isSprite) {
-        if (!spritePart || !Holds(folder.location, record._name, ".png")) continue;
+        if (!spritePart || !Holds(folder.folder, record._name, ".png")) continue;
         std::shared_ptr<engine::Sprite> sprite = engine::Sprite::Load(asset);
         if (!sprite) continue;
         part = GameObject::Instantiate(*spritePart, record._position, 0);
@@ -134,7 +120,7 @@ int BuildDraft::Restore() {
         LoadBuilding::GiveTouchOutline(part, *sprite);
       } else {
         const GameObject* original = engine::Resources::FindTemplate(asset);
-        if (!original && Holds(folder.location, record._name, ".template.json"))
+        if (!original && Holds(folder.folder, record._name, ".template.json"))
           original = engine::Resources::LoadTemplate(asset);
         if (!original) continue;
         part = GameObject::Instantiate(*original, record._position, 0);
@@ -142,7 +128,7 @@ int BuildDraft::Restore() {
       part->SetParent(building.Get(), true);
       LoadBuilding::ApplyRecord(part, record);
       part->tag = folder.tag;
-      BackOnItsAnchor(part, folder.tag);
+      BackOnItsAnchor(part, folder);
       ++restored;
     }
   engine::Log::Info("The house left here last time is back (" + std::to_string(restored) + " parts).");
@@ -151,7 +137,7 @@ int BuildDraft::Restore() {
 
 void BuildDraft::Start() {
   // The first play is led from an empty meadow.
-  if (!engine::Prefs::HasKey("tutorial")) return;
+  if (!TutorialDone()) return;
   Restore();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "game/build/PartCategories.h"
 #include "game/manipulation/Draggable.h"
 #include "game/persistence/SaveBuilding.h"
 #include "game/shell/AdmobManager.h"
@@ -29,8 +30,9 @@ void SetShown(const engine::Ref<GameObject>& o, bool shown) {
 
 std::vector<ObjectDetails> LoadBuilding::DefaultFolders() {
   // Back to front, as a child would build it; draw order comes from the records anyway.
-  return {{"Background", false}, {"Foundation", true}, {"Base", false}, {"Walls", true},
-          {"Roof", true},        {"Door", false},      {"Window", false}, {"Garden", true}};
+  std::vector<ObjectDetails> folders;
+  for (const PartCategory& category : kPartCategories) folders.emplace_back(category.folder, category.isSprite);
+  return folders;
 }
 
 void LoadBuilding::Reflect(engine::Reflector& r) {

@@ -36,7 +36,7 @@ void SaveBuilding::Reflect(engine::Reflector& r) {
 }
 
 void SaveBuilding::Start() {
-  if (!parent) parent = engine::World::Current().FindWithTag("GameScene");
+  if (!parent) parent = engine::World::Current().FindWithTag(kBuildingTag);
 }
 
 void SaveBuilding::OnDisable() {

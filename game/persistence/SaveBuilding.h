@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Core.h"
+#include "game/build/PartCategories.h"
 #include "game/persistence/GODetails.h"
 
 namespace engine {
@@ -31,14 +32,14 @@ class SaveBuilding final : public engine::Component {
   ZV_COMPONENT(SaveBuilding)
  public:
   // The part tags, in the order a building is collected and written.
-  static constexpr const char* _base = "Base";
-  static constexpr const char* _roof = "Roof";
-  static constexpr const char* _wall = "Wall";
-  static constexpr const char* _foundation = "Foundation";
-  static constexpr const char* _bkground = "Background";
-  static constexpr const char* _garden = "Garden";
-  static constexpr const char* _door = "Door";
-  static constexpr const char* _window = "Window";
+  static constexpr const char* _base = parts::kBase.tag;
+  static constexpr const char* _roof = parts::kRoof.tag;
+  static constexpr const char* _wall = parts::kWall.tag;
+  static constexpr const char* _foundation = parts::kFoundation.tag;
+  static constexpr const char* _bkground = parts::kBackground.tag;
+  static constexpr const char* _garden = parts::kGarden.tag;
+  static constexpr const char* _door = parts::kDoor.tag;
+  static constexpr const char* _window = parts::kWindow.tag;
 
   // The words on each card are Tobrik's line for it (assets/Dialogue/Messages.lines.json).
   static constexpr const char* kEmptyText = "Build a house first, then keep it!";

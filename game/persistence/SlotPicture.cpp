@@ -98,7 +98,7 @@ std::vector<Layer> LayersOf(const std::vector<GODetails>& records) {
   std::vector<Layer> layers;
   bool sky = false;
   for (const ObjectDetails& folder : LoadBuilding::DefaultFolders()) {
-    const bool isBackground = folder._location == "Background";
+    const bool isBackground = folder._location == parts::kBackground.folder;
     // Every record is tried in every folder and most are not there: each folder is read once.
     const std::set<std::string> files = engine::Resources::FilesIn(folder._location);
     for (const GODetails& record : records) {

@@ -29,6 +29,7 @@
 #include "game/build/ButtonHandler.h"
 #include "game/build/EventManager.h"
 #include "game/build/Instantiator.h"
+#include "game/build/PartCategories.h"
 #include "game/build/SortingList.h"
 #include "game/build/Subscriber.h"
 #include "game/manipulation/DragController.h"
@@ -253,7 +254,7 @@ void BuildBuildScene() {
 
   // The world ------------------------------------------------------------------
   GameObject* building = GameObject::Create("Building");
-  building->tag = "GameScene";
+  building->tag = kBuildingTag;
 
   // A meadow far behind the building, so an empty scene already looks like somewhere;
   // a background the child picks is drawn in front of it.
@@ -304,16 +305,16 @@ void BuildBuildScene() {
   auto* settings = AddSceneSound();
   AddSceneMusic("BuildLoop");
 
-  subscriber->baseData = CategoryObjectData::Load("Base");
-  subscriber->baseDataTutorial = CategoryObjectData::Load("BaseTutorial");
-  subscriber->backgroundData = CategoryObjectData::Load("Background");
-  subscriber->foundationData = CategoryObjectData::Load("Foundation");
+  subscriber->baseData = CategoryObjectData::Load(parts::kBase.folder);
+  subscriber->baseDataTutorial = CategoryObjectData::Load(kTutorialBaseCatalogue);
+  subscriber->backgroundData = CategoryObjectData::Load(parts::kBackground.folder);
+  subscriber->foundationData = CategoryObjectData::Load(parts::kFoundation.folder);
   // New parts arrive where the child sees them, whatever the screen's shape.
-  subscriber->wallData = SpawnInside(CategoryObjectData::Load("Walls"), a);
-  subscriber->roofData = SpawnInside(CategoryObjectData::Load("Roof"), a);
-  subscriber->doorData = SpawnInside(CategoryObjectData::Load("Door"), a);
-  subscriber->windowData = SpawnInside(CategoryObjectData::Load("Window"), a);
-  subscriber->gardenData = SpawnInside(CategoryObjectData::Load("Garden"), a);
+  subscriber->wallData = SpawnInside(CategoryObjectData::Load(parts::kWall.folder), a);
+  subscriber->roofData = SpawnInside(CategoryObjectData::Load(parts::kRoof.folder), a);
+  subscriber->doorData = SpawnInside(CategoryObjectData::Load(parts::kDoor.folder), a);
+  subscriber->windowData = SpawnInside(CategoryObjectData::Load(parts::kWindow.folder), a);
+  subscriber->gardenData = SpawnInside(CategoryObjectData::Load(parts::kGarden.folder), a);
   subscriber->colorData = ColorObjectData::Load("Palette");
   subscriber->templateText = engine::Resources::FindTemplate("Templates/WhiteMarker");
   subscriber->currentColour = engine::Color::White();

@@ -37,7 +37,9 @@ engine::ui::Image* FrameImage(GameObject* o, const std::string& picture) {
 /// A picture button: the frame and button on the root, the picture and the
 /// category's handler on its first child.
 template <class Handler>
-void PictureButton(const std::string& category, bool filtered) {
+void PictureButton(bool filtered) {
+  // "Templates/<tag>Button", as the catalogues name it.
+  const std::string category = Handler::objectTag;
   GameObject* root = Resources::NewTemplate("Templates/" + category + "Button", category + "Button");
   root->AddComponent<engine::RectTransform>()->sizeDelta = {112, 112};
   FrameImage(root, "PictureButtonFrame");
@@ -70,14 +72,14 @@ void RegisterBuildTemplates() {
   part->AddComponent<engine::SpriteRenderer>();
   part->AddComponent<Draggable>();
 
-  PictureButton<BaseHouse>("Base", false);
-  PictureButton<Background>("Background", false);
-  PictureButton<Foundation>("Foundation", true);
-  PictureButton<Wall>("Wall", true);
-  PictureButton<Roof>("Roof", true);
-  PictureButton<Door>("Door", false);
-  PictureButton<Window>("Window", false);
-  PictureButton<Garden>("Garden", false);
+  PictureButton<BaseHouse>(false);
+  PictureButton<Background>(false);
+  PictureButton<Foundation>(true);
+  PictureButton<Wall>(true);
+  PictureButton<Roof>(true);
+  PictureButton<Door>(false);
+  PictureButton<Window>(false);
+  PictureButton<Garden>(false);
 
   Marker("Templates/Picker", "SelectionMarker", -4);
   Marker("Templates/SwatchPicker", "SwatchMarker", -4);

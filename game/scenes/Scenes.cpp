@@ -2,6 +2,7 @@
 
 #include "engine/core/Core.h"
 #include "game/build/Catalogue.h"
+#include "game/build/PartCategories.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/ViewingScene.h"
 
@@ -24,9 +25,11 @@ void RegisterScenes() {
       [] {
         // The catalogues name the scene's templates, so those are made first.
         std::vector<std::function<void()>> steps{[] { RegisterBuildTemplates(); }};
-        for (const char* name : {"Background", "Foundation", "Base", "BaseTutorial", "Walls", "Roof", "Door",
-                                 "Window", "Garden"})
-          steps.emplace_back([name] { CategoryObjectData::Prepare(name); });
+        for (const PartCategory& category : kPartCategories) {
+          steps.emplace_back([name = category.folder] { CategoryObjectData::Prepare(name); });
+          if (std::string_view(category.folder) == parts::kBase.folder)  // the first play's bases beside the others
+            steps.emplace_back([] { CategoryObjectData::Prepare(kTutorialBaseCatalogue); });
+        }
         return steps;
       });
 }

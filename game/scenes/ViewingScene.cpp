@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/build/PartCategories.h"
 #include "game/persistence/LoadBuilding.h"
 #include "game/persistence/SaveBuilding.h"
 #include "game/scenes/BuildScenery.h"
@@ -101,7 +102,7 @@ void BuildViewingScene() {
 
   // The world ------------------------------------------------------------------
   GameObject* building = GameObject::Create("Building");
-  building->tag = "GameScene";
+  building->tag = kBuildingTag;
 
   // The meadow stands in for a background while no building is on view.
   GameObject* defaultBG = AddMeadow("Default Background");

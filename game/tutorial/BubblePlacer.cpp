@@ -6,6 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
+#include "game/build/PartCategories.h"
 #include "game/tutorial/ScreenRects.h"
 
 namespace game {
@@ -24,7 +25,8 @@ constexpr std::array<float, 7> kWaitingSides = {0, -1, 1, -2, 2, -3, 3};
 // The room kept around the target for the hand, in canvas units.
 constexpr float kHandRoom = 24;
 // The parts that make the house the child builds, which the bubble leaves in view.
-constexpr std::array<const char*, 6> kHouseTags = {"Base", "Wall", "Roof", "Foundation", "Door", "Window"};
+constexpr std::array<const char*, 6> kHouseTags = {parts::kBase.tag, parts::kWall.tag,       parts::kRoof.tag,
+                                                   parts::kFoundation.tag, parts::kDoor.tag, parts::kWindow.tag};
 
 bool OverlapsAny(const std::vector<engine::Rect>& rects, const engine::Rect& r) {
   return std::any_of(rects.begin(), rects.end(), [&](const engine::Rect& o) { return o.Overlaps(r); });
@@ -141,7 +143,7 @@ void BubblePlacer::PlaceInView(GameObject* part, const GameObject* anchor) const
   const std::vector<engine::Rect> controls = ShownControls();
   const float z = part->Position().z;
   // Best clear of the house too, so none of the part hides behind it; else only clear of the controls.
-  const engine::Rect house = SpriteScreenRect(engine::World::Current().FindWithTag("Base"));
+  const engine::Rect house = SpriteScreenRect(engine::World::Current().FindWithTag(parts::kBase.tag));
   for (const bool besideHouse : {true, false})
     for (const float dy : kWaitingHeights)
       for (const float dx : kWaitingSides) {

@@ -97,7 +97,7 @@ void DialogContainer::Start() {
       if (layer->Child(i)->name == "Scene Loader") at = i;
     pointer->Owner()->SetSiblingIndex(at);
   }
-  if (!engine::Prefs::HasKey(kTutorialKey)) {
+  if (!TutorialDone()) {
     // While Tobrik leads, the controls he does not point at let touches go by.
     engine::ui::EventSystem::EnsureExists();
     if (auto* events = engine::ui::EventSystem::Current()) {
@@ -338,17 +338,17 @@ void DialogContainer::RunStep(int step) {
       MaskTo(1, kMaskSeconds);
       break;
     case 1:
-      InstantiateTutorialThings("Base", "Bungalow Base", "Base", 0, true, 0);
+      SpawnPart(parts::kBase, "Bungalow Base", 0, 0);
       Row(1);
       break;
     case 2:
       if (const std::string style = StyleOfBase(); !style.empty())
-        InstantiateTutorialThings("Roof", style + "_Roof_Metal", "Roof", 1, false, 2);
+        SpawnPart(parts::kRoof, style + "_Roof_Metal", 1, 2);
       Row(1);
       MaskTo(0, kMaskSeconds);
       break;
     case 3:
-      PutOn("Roof", "RoofBase");
+      PutOn(parts::kRoof.tag, parts::kRoof.anchorTag);
       break;
     case 4:
       Row(2);
@@ -356,11 +356,11 @@ void DialogContainer::RunStep(int step) {
       break;
     case 5:
       if (const std::string style = StyleOfBase(); !style.empty())
-        InstantiateTutorialThings("Walls", style + "_Plain_Zorvanta_20221003", "Wall", 1, false, 0);
+        SpawnPart(parts::kWall, style + "_Plain_Zorvanta_20221003", 1, 0);
       MaskTo(0, kMaskSeconds);
       break;
     case 6:
-      PutOn("Wall", "WallBase");
+      PutOn(parts::kWall.tag, parts::kWall.anchorTag);
       break;
     case 7:
       Row(3);
@@ -368,7 +368,7 @@ void DialogContainer::RunStep(int step) {
       break;
     case 8:
       if (const std::string style = StyleOfBase(); !style.empty())
-        InstantiateTutorialThings("Foundation", style + "_Sidings_Cobblestone", "Foundation", 1, false, 1);
+        SpawnPart(parts::kFoundation, style + "_Sidings_Cobblestone", 1, 1);
       MaskTo(0, kMaskSeconds);
       break;
     case 9:
@@ -379,13 +379,13 @@ void DialogContainer::RunStep(int step) {
       MaskTo(1, kMaskSeconds);
       break;
     case 11:
-      InstantiateTutorialThings("Door", "Door_Rectangle_Plain_1", "Door", 0, true, 0);
+      SpawnPart(parts::kDoor, "Door_Rectangle_Plain_1", 0, 0);
       // The door goes on the wall where the house has room for it, not at the base's foot.
-      PlaceOnHouse("Door", kDoorSpot);
+      PlaceOnHouse(parts::kDoor.tag, kDoorSpot);
       MaskTo(0, kMaskSeconds);
       break;
     case 13:
-      PlaceOnHouse("Window", kWindowSpot);
+      PlaceOnHouse(parts::kWindow.tag, kWindowSpot);
       Row(6);
       break;
     default:  // 12, 14 and 15 open the last panels, rows 5, 7 and 8
@@ -395,7 +395,7 @@ void DialogContainer::RunStep(int step) {
 }
 
 std::string DialogContainer::StyleOfBase() {
-  GameObject* base = Tagged("Base");
+  GameObject* base = Tagged(parts::kBase.tag);
   if (!base) return {};
   auto* house = base->GetComponentInParent<HouseEnum>();
   if (!house) return {};
@@ -417,7 +417,7 @@ void DialogContainer::PutOn(const char* partTag, const char* anchorTag) {
 }
 
 void DialogContainer::PlaceFoundation() {
-  GameObject* foundation = Tagged("Foundation");
+  GameObject* foundation = Tagged(parts::kFoundation.tag);
   if (!foundation) return;
   for (size_t style = 0; style < kFoundationStyles.size(); ++style) {
     if (foundation->name.find(kFoundationStyles[style]) == std::string::npos) continue;
@@ -435,7 +435,7 @@ void DialogContainer::FoundationPlacement(GameObject* foundation, const std::str
 void DialogContainer::InstantiateTutorialThings(const std::string& _location, const std::string& _go,
                                                 const std::string& tag, int _tutorialNo, bool isTemplate,
                                                 int _layer) {
-  GameObject* building = Tagged("GameScene");
+  GameObject* building = Tagged(kBuildingTag);
   GameObject* grid = Tagged("Grid");
   GameObject* existing = engine::World::Current().FindWithTag(tag);
   const auto row = static_cast<size_t>(_tutorialNo);
@@ -478,6 +478,10 @@ void DialogContainer::InstantiateTutorialThings(const std::string& _location, co
     for (auto* button : grid->GetComponentsInChildren<engine::ui::Button>(true)) button->interactable = false;
 }
 
+void DialogContainer::SpawnPart(const PartCategory& category, const std::string& name, int row, int layer) {
+  InstantiateTutorialThings(category.folder, name, category.tag, row, !category.isSprite, layer);
+}
+
 void DialogContainer::Tween() {
   if (portrait) engine::PunchScale(portrait->Owner(), punch, duration, vibrato, elasticity);
 }
@@ -515,7 +519,7 @@ engine::Routine DialogContainer::Sample() {
 bool DialogContainer::Shown() const {
   // After the first play the dialogue is unseen from its first line on, which it
   // reaches before Start hides the canvas: it must not speak or duck the music then.
-  if (engine::Prefs::HasKey(kTutorialKey)) return false;
+  if (TutorialDone()) return false;
   return !tutorialCanvas || tutorialCanvas->Owner()->ActiveInHierarchy();
 }
 
@@ -550,7 +554,7 @@ void DialogContainer::EndAction() {
 
 void DialogContainer::PlaceOnHouse(const char* partTag, Vector2 spot) {
   GameObject* part = Tagged(partTag);
-  GameObject* wall = Tagged("WallBase");
+  GameObject* wall = Tagged(parts::kWall.anchorTag);
   if (!part || !wall) return;
   const engine::Vector3 at = wall->Position();
   part->SetPosition({at.x + spot.x, at.y + spot.y, part->Position().z});

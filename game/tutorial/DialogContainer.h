@@ -16,6 +16,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/build/FirstPlay.h"
+#include "game/build/PartCategories.h"
 #include "game/tutorial/BubblePlacer.h"
 #include "game/tutorial/DialogInfo.h"
 #include "game/tutorial/DialogueController.h"
@@ -30,7 +32,7 @@ class TobrikFace;
 class DialogContainer final : public engine::Component {
   ZV_COMPONENT(DialogContainer)
  public:
-  static constexpr const char* kTutorialKey = "tutorial";
+  static constexpr const char* kTutorialKey = game::kTutorialKey;
   static constexpr const char* kMainMenu = "MainMenu";
   static constexpr float kMaskSeconds = 0.5f;
   static constexpr float kCanvasFadeSeconds = 0.15f;
@@ -128,6 +130,7 @@ class DialogContainer final : public engine::Component {
   void BeginAction();
   void EndAction();
   static void PlaceOnHouse(const char* partTag, engine::Vector2 spot);
+  void SpawnPart(const PartCategory& category, const std::string& name, int row, int layer);
 
   const DialogueNode* node_ = nullptr;
   float holdLeft_ = 0;    // a spoken line waits this long before the dialogue goes on
