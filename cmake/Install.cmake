@@ -31,19 +31,34 @@ file(RELATIVE_PATH ZORVANTA_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${ZORVANT
 target_compile_definitions(zorvanta PRIVATE ZORVANTA_DATA_FROM_BIN="${ZORVANTA_DATA_FROM_BIN}")
 
 install(TARGETS zorvanta RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The compiler's name and version in the program are of no use to a player.
+# The compiler's name and version in the program are of no use to a player. The
+# prefix is read when installing: `cmake --install --prefix` may name another.
+# (Names made here start with zv_: the install script compares the component's
+# name, "program", in a way that would read a variable of that name.)
 if(CMAKE_OBJCOPY AND NOT EMSCRIPTEN)
-  install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
-    \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_BINDIR}/zorvanta\")")
+  install(CODE "
+    set(zv_program \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/zorvanta\")
+    if(IS_ABSOLUTE \"${CMAKE_INSTALL_BINDIR}\")
+      set(zv_program \"\$ENV{DESTDIR}${CMAKE_INSTALL_BINDIR}/zorvanta\")
+    endif()
+    execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment \"\${zv_program}\" RESULT_VARIABLE zv_failed)
+    if(zv_failed)
+      message(FATAL_ERROR \"The compiler's notes cannot be taken out of \${zv_program}\")
+    endif()")
 endif()
 if(ZORVANTA_SYSTEM_FONT)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${ZORVANTA_CONTENT_DIR} COMPONENT data
     PATTERN Fonts/Comfortaa-* EXCLUDE)
-  file(RELATIVE_PATH font_link ${ZORVANTA_FULL_CONTENT_DIR}/Fonts ${ZORVANTA_SYSTEM_FONT_FILE})
+  # A relative link, as Debian wants within /usr, made for the prefix installed to.
   install(CODE "
-    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}${ZORVANTA_FULL_CONTENT_DIR}/Fonts\")
-    file(CREATE_LINK \"${font_link}\" \"\$ENV{DESTDIR}${ZORVANTA_FULL_CONTENT_DIR}/Fonts/Comfortaa-Bold.ttf\" SYMBOLIC)
-    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"${ZORVANTA_FULL_CONTENT_DIR}/Fonts/Comfortaa-Bold.ttf\")"
+    set(zv_fonts \"${ZORVANTA_CONTENT_DIR}/Fonts\")
+    if(NOT IS_ABSOLUTE \"\${zv_fonts}\")
+      set(zv_fonts \"\${CMAKE_INSTALL_PREFIX}/\${zv_fonts}\")
+    endif()
+    file(RELATIVE_PATH zv_link \"\${zv_fonts}\" \"${ZORVANTA_SYSTEM_FONT_FILE}\")
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${zv_fonts}\")
+    file(CREATE_LINK \"\${zv_link}\" \"\$ENV{DESTDIR}\${zv_fonts}/Comfortaa-Bold.ttf\" SYMBOLIC)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${zv_fonts}/Comfortaa-Bold.ttf\")"
     COMPONENT data)
 else()
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${ZORVANTA_CONTENT_DIR} COMPONENT data)

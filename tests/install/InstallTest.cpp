@@ -48,6 +48,11 @@ TEST(Installed, TheGameRunsFromItsPrefixAndSaysSoWhenItsContentIsGone) {
            std::string("share/metainfo/") + kAppId + ".metainfo.xml",
            std::string("share/icons/hicolor/scalable/apps/") + kAppId + ".svg"})
     EXPECT_TRUE(fs::exists(prefix + "/" + file)) << file;
+  // Installed into this prefix, not the one the build was set up with, the
+  // program still loses the compiler's notes (lintian asks for that).
+  auto sections = Shell("readelf -S " + Quote(prefix + "/bin/zorvanta"), "/");
+  EXPECT_EQ(sections.status, 0) << sections.output;
+  EXPECT_EQ(sections.output.find(".comment"), std::string::npos);
   for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
     const std::string side = std::to_string(size);
     auto icon =
