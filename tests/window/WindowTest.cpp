@@ -100,12 +100,14 @@ class WindowTest : public ::testing::Test {
     for (const char* tool : {"Xvfb", "openbox", "xdotool"})
       if (Shell(std::string("command -v ") + tool, "/").status != 0) GTEST_SKIP() << "no " << tool << " here";
     dir = scenario::FreshDir("window");
-    // A display number of its own: tests run side by side.
-    for (display = 200 + ::getpid() % 500; fs::exists("/tmp/.X11-unix/X" + std::to_string(display)); ++display) {
-    }
-    x = std::make_unique<Background>("Xvfb :" + std::to_string(display) + " -screen 0 " + std::to_string(kScreenWidth) +
-                                     "x" + std::to_string(kScreenHeight) + "x24 -nolisten tcp >/dev/null 2>&1");
-    ASSERT_TRUE(WaitFor([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(display)); }));
+    // The X server picks a free display and says which: tests (ours and others')
+    // run side by side.
+    x = std::make_unique<Background>("Xvfb -displayfd 1 -screen 0 " + std::to_string(kScreenWidth) + "x" +
+                                     std::to_string(kScreenHeight) + "x24 -nolisten tcp 2>/dev/null >" +
+                                     Quote(dir + "/display"));
+    ASSERT_TRUE(WaitFor([&] { return ReadAll(dir + "/display").find('\n') != std::string::npos; }))
+        << "the X server did not start";
+    display = std::stoi(ReadAll(dir + "/display"));
     wm = std::make_unique<Background>(Env() + " openbox >/dev/null 2>&1");
     std::this_thread::sleep_for(500ms);  // openbox takes the screen
   }
