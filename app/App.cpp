@@ -114,9 +114,10 @@ int Main(int argc, char** argv) {
   std::vector<ScriptCommand> commands;
   if (!o.script.empty()) {
     o.headless = true;  // a play-through is always repeatable
-    auto text = engine::FileAccess::ReadAllText(o.script);
+    std::string why;
+    auto text = engine::FileAccess::ReadAllText(o.script, kMaxScriptBytes, &why);
     if (!text) {
-      std::fprintf(stderr, "zorvanta: the script %s cannot be read\n", o.script.c_str());
+      std::fprintf(stderr, "zorvanta: the script %s\n", why.c_str());
       return 2;
     }
     ScriptError scriptError{};

@@ -9,6 +9,7 @@
 // obj:PATH. '#' starts a comment; names with spaces go in double quotes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,6 +39,9 @@ struct ScriptError {
   int line;
   std::string reason;
 };
+
+/// A script file larger than this is not read (a long session is a few kilobytes).
+inline constexpr size_t kMaxScriptBytes = 4u << 20;
 
 /// Parses a whole script; the first bad line gives an error.
 std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, ScriptError& error);

@@ -1,6 +1,7 @@
 #include "engine/core/FileAccess.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <pwd.h>
 #include <unistd.h>
 #ifdef __EMSCRIPTEN__
@@ -143,17 +144,57 @@ bool FileAccess::Exists(const std::string& path) {
   return fs::is_regular_file(path, ec);
 }
 
-std::optional<std::string> FileAccess::ReadAllBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+std::optional<std::string> FileAccess::ReadAllBytes(const std::string& path, size_t maxBytes, std::string* why) {
+  const auto failed = [&](const std::string& reason) -> std::optional<std::string> {
+    if (why) *why = path + " " + reason;
+    return std::nullopt;
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return failed(std::string("cannot be read: ") + std::strerror(errno));
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const int error = errno;
+    ::close(fd);
+    return failed(std::string("cannot be read: ") + (S_ISDIR(info.st_mode) ? "it is a folder" : std::strerror(error)));
+  }
+  // A pipe has no size to look at: it is read up to the limit.
+  const auto size = S_ISREG(info.st_mode) ? static_cast<uint64_t>(info.st_size) : 0;
+  if (size > maxBytes) {
+    ::close(fd);
+    return failed("is too large to read (" + std::to_string(size) + " bytes; at most " + std::to_string(maxBytes) +
+                  " are read)");
+  }
+  std::string bytes;
+  bytes.resize(static_cast<size_t>(size));
+  size_t got = 0;
+  // A file that grows while it is read is still cut off at the limit.
+  char more[4096];
+  for (;;) {
+    const bool intoBuffer = got < bytes.size();
+    const ssize_t n = intoBuffer ? ::read(fd, bytes.data() + got, bytes.size() - got) : ::read(fd, more, sizeof more);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      return failed(std::string("cannot be read: ") + std::strerror(error));
+    }
+    if (n == 0) break;
+    if (!intoBuffer) {
+      if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
+        ::close(fd);
+        return failed("is too large to read (more than " + std::to_string(maxBytes) + " bytes)");
+      }
+      bytes.append(more, static_cast<size_t>(n));
+    }
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(got);
+  return bytes;
 }
 
-std::optional<std::string> FileAccess::ReadAllText(const std::string& path) {
-  auto bytes = ReadAllBytes(path);
+std::optional<std::string> FileAccess::ReadAllText(const std::string& path, size_t maxBytes, std::string* why) {
+  auto bytes = ReadAllBytes(path, maxBytes, why);
   if (!bytes) return std::nullopt;
   std::string_view b = *bytes;
   if (b.starts_with("\xEF\xBB\xBF")) return std::string(b.substr(3));

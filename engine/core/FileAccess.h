@@ -1,6 +1,7 @@
 // Files and the app's folders.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -11,10 +12,18 @@ namespace engine {
 class FileAccess {
  public:
   static bool Exists(const std::string& path);
+  /// Reads with no limit of their own stop here: far above any file of the game's.
+  static constexpr size_t kMaxReadBytes = 256u << 20;
+  /// The whole file's bytes. A file larger than `maxBytes` is not read at all: its
+  /// size is looked at first, so a huge file costs no memory. Nothing when the file
+  /// cannot be read or is too large; the reason goes to `why` when one is given
+  /// (nothing is logged here: the caller says it, once).
+  static std::optional<std::string> ReadAllBytes(const std::string& path, size_t maxBytes = kMaxReadBytes,
+                                                 std::string* why = nullptr);
   /// The whole file as UTF-8 text; a byte-order mark is honoured (UTF-8 and
-  /// UTF-16 marks). Nothing when the file cannot be read.
-  static std::optional<std::string> ReadAllText(const std::string& path);
-  static std::optional<std::string> ReadAllBytes(const std::string& path);
+  /// UTF-16 marks). Otherwise as ReadAllBytes.
+  static std::optional<std::string> ReadAllText(const std::string& path, size_t maxBytes = kMaxReadBytes,
+                                                std::string* why = nullptr);
   /// Creates or truncates the file; UTF-8 without a byte-order mark.
   static bool WriteAllText(const std::string& path, std::string_view text);
   static bool WriteAllBytes(const std::string& path, std::span<const uint8_t> bytes);

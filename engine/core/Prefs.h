@@ -6,6 +6,7 @@
 // the next change or after a growing pause.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <variant>
@@ -27,10 +28,22 @@ class Prefs {
   static void DeleteAll();
   static const std::map<std::string, Value>& All();
 
-  /// Reads the store file in `folder`. A corrupt file gives an empty store, one
-  /// log line, and the bad file kept beside it as "*.bad"; a single value that
-  /// cannot be kept (a number out of range) is dropped with a log line.
+  /// What a key is meant to hold.
+  enum class Kind { Int, Float, String };
+  /// Says what `key` holds wherever it is read: a stored value of another kind is
+  /// dropped with a log line (a whole number is taken for a Float key). Applies to
+  /// the open store at once and to every later Open.
+  static void Expect(const std::string& key, Kind kind);
+
+  /// Reads the store file in `folder`, value by value: a value that cannot be kept
+  /// (another shape, a number out of range, text that is not UTF-8, another kind
+  /// than Expect said) is dropped with a log line and the rest are kept. A file
+  /// larger than kMaxFileBytes or damaged before its first value gives an empty store,
+  /// one log line, and the file kept beside it as "*.bad"; one damaged part-way keeps
+  /// the values before the damage (and is kept as "*.bad" too). A folder in the
+  /// file's place is said once, and the store is then not written in this run.
   static void Open(const std::string& folder);
+  static constexpr size_t kMaxFileBytes = 1u << 20;
   /// Writes now if anything changed.
   static bool Save();
   /// The end-of-frame write: only when something changed, a second has passed

@@ -310,9 +310,10 @@ const GameObject* Resources::LoadTemplate(std::string_view path) {
   if (auto it = s.templates.find(path); it != s.templates.end()) return it->second.get();
   auto file = Resolve(path, ".template.json");
   if (!file) return nullptr;
-  auto text = FileAccess::ReadAllText(*file);
+  std::string why;
+  auto text = FileAccess::ReadAllText(*file, kMaxTemplateBytes, &why);
   if (!text) {
-    Log::Error("There is no template \"" + std::string(path) + "\".");
+    Log::Error("There is no template \"" + std::string(path) + "\" (" + why + ").");
     return nullptr;
   }
   auto doc = ParseUntrustedJson(*text, *file);

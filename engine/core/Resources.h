@@ -34,8 +34,10 @@ class Resources {
   /// when the folder name is not a plain name). Read once per content root.
   static const std::set<std::string>& FilesIn(std::string_view folder);
 
+  /// A template file larger than this is not read.
+  static constexpr size_t kMaxTemplateBytes = 8u << 20;
   /// The template at "Folder/Name" (file Name.template.json), loaded once and
-  /// kept; null when missing or unreadable. Copy it with GameObject::Instantiate.
+  /// kept; null when missing, unreadable or too large. Copy it with GameObject::Instantiate.
   static const GameObject* LoadTemplate(std::string_view path);
   /// The template kept under `path`, without loading anything.
   static const GameObject* FindTemplate(std::string_view path);

@@ -34,7 +34,14 @@ Grid& State() {
 }
 
 long long CellKey(long long cx, long long cy) { return (cx << 32) ^ (cy & 0xffffffffLL); }
-long long CellOf(float v, float size) { return static_cast<long long>(std::floor(v / size)); }
+// Far beyond any scene, and small enough that no cell arithmetic overflows: a
+// place or size read from a file may be any finite float.
+constexpr double kCellReach = static_cast<double>(1ll << 30);
+long long CellOf(float v, float size) {
+  const double cell = std::floor(static_cast<double>(v) / size);
+  if (!(cell > -kCellReach)) return -(1ll << 30);  // NaN too
+  return cell < kCellReach ? static_cast<long long>(cell) : (1ll << 30);
+}
 
 void Rebuild(Grid& g) {
   g.cells.clear();

@@ -10,17 +10,28 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/core/FileAccess.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
 namespace {
 
+// Text, profiles and other chunks beside the pixels are small in any picture of ours.
+constexpr uint32_t kMaxChunkBytes = 1u << 20;
+
 // What a decode fills in, kept outside the decoding function's frame so that
 // libpng's jump back on an error finds it as it was left.
 struct PngDecoding {
+  std::string_view bytes;
+  size_t at = 0;
+  size_t maxPixels = 0;
+  // Once the last row is being read, the bytes libpng may still take: enough for
+  // that row and the stream's end, not for data past the image (which libpng would
+  // otherwise inflate to the end, however large).
+  bool lastRow = false;
+  size_t lastRowBudget = 0;
   Image image;
-  std::vector<png_bytep> rows;
   std::string why;
 };
 
@@ -31,12 +42,29 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+void ReadFromBytes(png_structp png, png_bytep out, png_size_t length) {
+  auto* d = static_cast<PngDecoding*>(png_get_io_ptr(png));
+  if (length > d->bytes.size() - d->at) png_error(png, "the file ends early");
+  if (d->lastRow) {
+    if (length > d->lastRowBudget) png_error(png, "more image data than the picture holds");
+    d->lastRowBudget -= length;
+  }
+  std::memcpy(out, d->bytes.data() + d->at, length);
+  d->at += length;
+}
+
 // The reading itself, apart from the frame that libpng jumps back to on an
 // error, so that nothing it changes is left in that frame's registers.
-[[gnu::noinline]] void ReadPngRows(png_structp png, png_infop info, std::FILE* file, PngDecoding& d) {
-  png_set_user_limits(png, 16384, 16384);
-  png_init_io(png, file);
+[[gnu::noinline]] void ReadPngRows(png_structp png, png_infop info, PngDecoding& d) {
+  png_set_user_limits(png, Image::kMaxSide, Image::kMaxSide);
+  // Text, profiles and unknown chunks: a few, each small, and none kept whole in memory.
+  png_set_chunk_cache_max(png, 64);
+  png_set_chunk_malloc_max(png, kMaxChunkBytes);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+  png_set_read_fn(png, &d, ReadFromBytes);
   png_read_info(png, info);
+  const uint64_t declared = uint64_t{png_get_image_width(png, info)} * png_get_image_height(png, info);
+  if (declared > d.maxPixels) png_error(png, "the picture is larger than one the game reads");
   const int type = png_get_color_type(png, info);
   if (png_get_bit_depth(png, info) == 16) png_set_strip_16(png);
   if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -44,21 +72,60 @@ void OnPngWarning(png_structp, png_const_charp) {}
   if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
   if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
   png_set_filler(png, 0xff, PNG_FILLER_AFTER);  // adds opaque alpha only where there is none
-  png_set_interlace_handling(png);
+  const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   d.image.width = static_cast<int>(png_get_image_width(png, info));
   d.image.height = static_cast<int>(png_get_image_height(png, info));
   d.image.channels = 4;
   if (png_get_rowbytes(png, info) != static_cast<size_t>(d.image.width) * 4) png_error(png, "unexpected row layout");
   d.image.pixels.resize(static_cast<size_t>(d.image.width) * d.image.height * 4);
-  d.rows.resize(static_cast<size_t>(d.image.height));
-  for (int y = 0; y < d.image.height; ++y) d.rows[static_cast<size_t>(y)] = d.image.At(0, y);
-  png_read_image(png, d.rows.data());
-  png_read_end(png, nullptr);
+  // The last row of the last pass finishes the stream: from there on only as much
+  // as that row can take in (deflate's worst case, the filter byte, a chunk boundary
+  // or two) is handed over.
+  const size_t rowBytes = static_cast<size_t>(d.image.width) * 8 + 1;
+  for (int pass = 0; pass < passes; ++pass)
+    for (int y = 0; y < d.image.height; ++y) {
+      if (pass + 1 == passes && y + 1 == d.image.height) {
+        d.lastRow = true;
+        d.lastRowBudget = rowBytes + rowBytes / 8 + (64u << 10);
+      }
+      png_read_row(png, d.image.At(0, y), nullptr);
+    }
+}
+
+// libpng sets aside a chunk's whole declared length before it reads the chunk (a
+// length past its limit is only warned about), so every chunk header is looked at
+// first: none may run past the end of the bytes, none but the pixels be large.
+bool ChunksFit(std::string_view png, std::string& why) {
+  static constexpr char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+  if (png.size() < 8 || png.substr(0, 8) != std::string_view(kSignature, 8)) {
+    why = "not a PNG file";
+    return false;
+  }
+  for (size_t at = 8;;) {
+    if (png.size() - at < 12) {
+      why = "the file ends before its last chunk";
+      return false;
+    }
+    const auto* b = reinterpret_cast<const unsigned char*>(png.data() + at);
+    const size_t length = (size_t{b[0]} << 24) | (size_t{b[1]} << 16) | (size_t{b[2]} << 8) | b[3];
+    const std::string_view type = png.substr(at + 4, 4);
+    if (length > png.size() - at - 12) {
+      why = "a chunk runs past the end of the file";
+      return false;
+    }
+    if (type != "IDAT" && length > kMaxChunkBytes) {
+      why = "a chunk is larger than any picture of ours holds";
+      return false;
+    }
+    if (type == "IEND") break;
+    at += 12 + length;
+  }
+  return true;
 }
 
 // Straight into RGBA rows of our own: no surface in between, no second copy.
-bool DecodePng(std::FILE* file, PngDecoding& d) {
+bool DecodePng(PngDecoding& d) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d, OnPngError, OnPngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
@@ -67,42 +134,53 @@ bool DecodePng(std::FILE* file, PngDecoding& d) {
     return false;
   }
   const bool read = setjmp(png_jmpbuf(png)) == 0;
-  if (read) ReadPngRows(png, info, file, d);
+  if (read) ReadPngRows(png, info, d);
   png_destroy_read_struct(&png, &info, nullptr);
   return read;
 }
 
 }  // namespace
 
-std::optional<Image> Image::LoadPng(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    Log::Error("The picture " + path + " cannot be read: " + std::strerror(errno));
-    return std::nullopt;
-  }
+std::optional<Image> Image::FromPng(std::string_view bytes, const std::string& name, size_t maxPixels) {
   PngDecoding d;
-  const bool decoded = DecodePng(file, d);
-  std::fclose(file);
-  if (!decoded) {
-    Log::Error("The picture " + path + " cannot be read: " + d.why);
+  d.bytes = bytes;
+  d.maxPixels = maxPixels;
+  if (!ChunksFit(bytes, d.why) || !DecodePng(d)) {
+    Log::Error("The picture " + name + " cannot be read: " + d.why);
     return std::nullopt;
   }
   return std::move(d.image);
 }
 
-std::optional<std::pair<int, int>> Image::ReadPngSize(const std::string& path) {
+std::optional<Image> Image::LoadPng(const std::string& path, size_t maxBytes, size_t maxPixels) {
+  std::string why;
+  const auto bytes = FileAccess::ReadAllBytes(path, maxBytes, &why);
+  if (!bytes) {
+    Log::Error("The picture " + why);
+    return std::nullopt;
+  }
+  return FromPng(*bytes, path, maxPixels);
+}
+
+std::optional<std::pair<int, int>> Image::PngSize(std::string_view png) {
   // Signature (8 bytes), then the IHDR chunk: length, "IHDR", width, height (big-endian).
   static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  unsigned char head[24];
-  std::ifstream in(path, std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
+  if (png.size() < 24) return std::nullopt;
+  const auto* head = reinterpret_cast<const unsigned char*>(png.data());
   if (std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return std::nullopt;
   const auto be32 = [&](int at) {
     return (uint32_t{head[at]} << 24) | (uint32_t{head[at + 1]} << 16) | (uint32_t{head[at + 2]} << 8) | head[at + 3];
   };
   const uint32_t w = be32(16), h = be32(20);
-  if (w == 0 || h == 0 || w > 16384 || h > 16384) return std::nullopt;
+  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return std::nullopt;
   return std::pair<int, int>{static_cast<int>(w), static_cast<int>(h)};
+}
+
+std::optional<std::pair<int, int>> Image::ReadPngSize(const std::string& path) {
+  char head[24];
+  std::ifstream in(path, std::ios::binary);
+  if (!in.read(head, sizeof head)) return std::nullopt;
+  return PngSize(std::string_view(head, sizeof head));
 }
 
 namespace {

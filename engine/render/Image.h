@@ -1,6 +1,7 @@
 // A picture in memory: 8-bit RGBA (or RGB for captures), top row first.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,10 +21,24 @@ struct Image {
   const uint8_t* At(int x, int y) const { return &pixels[(static_cast<size_t>(y) * width + x) * channels]; }
   uint8_t* At(int x, int y) { return &pixels[(static_cast<size_t>(y) * width + x) * channels]; }
 
-  /// Reads a PNG file into RGBA.
-  static std::optional<Image> LoadPng(const std::string& path);
+  /// The longest side a PNG may declare, and the limits a read has unless told others:
+  /// a file larger than kMaxPngBytes is not read, a picture of more than kMaxPngPixels
+  /// is not decoded.
+  static constexpr uint32_t kMaxSide = 16384;
+  static constexpr size_t kMaxPngBytes = 64u << 20;
+  static constexpr size_t kMaxPngPixels = size_t{4096} * 4096;
+  /// Reads a PNG file into RGBA. Nothing (and one log line) when it cannot be read
+  /// or is beyond the limits; chunks are capped in number and size, and data past
+  /// the image's rows is not inflated.
+  static std::optional<Image> LoadPng(const std::string& path, size_t maxBytes = kMaxPngBytes,
+                                      size_t maxPixels = kMaxPngPixels);
+  /// The same for a PNG already in memory; `name` is what the log line calls it.
+  static std::optional<Image> FromPng(std::string_view png, const std::string& name,
+                                      size_t maxPixels = kMaxPngPixels);
   /// The width and height a PNG file declares, read from its header alone.
   static std::optional<std::pair<int, int>> ReadPngSize(const std::string& path);
+  /// The same for a PNG's bytes.
+  static std::optional<std::pair<int, int>> PngSize(std::string_view png);
   /// An RGBA copy at `w` x `h`: each new pixel the average of the old ones it
   /// covers, weighted by alpha, so edges keep their colour (no dark fringe).
   Image Resized(int w, int h) const;

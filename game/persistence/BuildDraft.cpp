@@ -1,7 +1,11 @@
 #include "game/persistence/BuildDraft.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <set>
+#include <string_view>
 #include <system_error>
 
 #include "engine/physics/PolygonCollider2D.h"
@@ -25,23 +29,37 @@ namespace {
 
 using engine::GameObject;
 
-bool Holds(const char* location, const std::string& name, const char* extension) {
-  // The name comes from a file: it is only ever looked up inside its own folder.
-  const auto file = engine::Resources::Resolve(location, name, extension);
-  return file && engine::FileAccess::Exists(*file);
-}
-
 /// A wall or roof that stood on its anchor goes back onto it, so it moves with the house.
-void BackOnItsAnchor(GameObject* part, const PartCategory& category) {
-  if (!category.anchorTag) return;
-  for (GameObject* anchor : engine::World::Current().FindGameObjectsWithTag(category.anchorTag)) {
-    const engine::Vector3 a = anchor->Position(), p = part->Position();
-    if (std::abs(a.x - p.x) < 1e-3f && std::abs(a.y - p.y) < 1e-3f) {
-      part->SetParent(anchor, false);
-      part->localPosition = {0, 0, 0};
-      return;
+/// The anchors are found once for the whole house, not once a part.
+void BackOnAnchors(const std::vector<std::pair<GameObject*, const PartCategory*>>& parts) {
+  std::map<std::string_view, std::vector<GameObject*>> anchors;
+  for (const auto& [part, category] : parts) {
+    if (!category->anchorTag) continue;
+    auto found = anchors.find(category->anchorTag);
+    if (found == anchors.end())
+      found = anchors.emplace(category->anchorTag, engine::World::Current().FindGameObjectsWithTag(category->anchorTag))
+                  .first;
+    for (GameObject* anchor : found->second) {
+      const engine::Vector3 a = anchor->Position(), p = part->Position();
+      if (std::abs(a.x - p.x) < 1e-3f && std::abs(a.y - p.y) < 1e-3f) {
+        part->SetParent(anchor, false);
+        part->localPosition = {0, 0, 0};
+        break;
+      }
     }
   }
+}
+
+/// Moves a draft that did not come back whole out of the draft's place, keeping it.
+void SetAside(const std::string& why) {
+  const std::string from = BuildDraft::DraftPath(), to = BuildDraft::DamagedDraftPath();
+  std::error_code error;
+  std::filesystem::rename(from, to, error);
+  if (error)
+    engine::Log::Info("The draft " + why + ", and it cannot be moved aside (" + error.message() +
+                      "); the next draft written takes its place.");
+  else
+    engine::Log::Info("The draft " + why + "; it is kept as " + to + ".");
 }
 
 }  // namespace
@@ -49,6 +67,8 @@ void BackOnItsAnchor(GameObject* part, const PartCategory& category) {
 void BuildDraft::Reflect(engine::Reflector& r) { r.Field("building", building); }
 
 std::string BuildDraft::DraftPath() { return SaveBuilding::SlotPath(kDraftName); }
+
+std::string BuildDraft::DamagedDraftPath() { return DraftPath() + ".bad"; }
 
 bool BuildDraft::Keep() {
   if (!building) return true;
@@ -101,16 +121,33 @@ uint64_t BuildDraft::Fingerprint() const {
 int BuildDraft::Restore() {
   const std::string path = DraftPath();
   if (!building || !engine::FileAccess::Exists(path)) return 0;
-  const auto text = engine::FileAccess::ReadAllText(path);
-  auto draft = text ? FromJson(*text, path) : std::nullopt;
-  if (!draft) return 0;  // FromJson has said why; the file stays for a look
-  int restored = 0;
-  for (const PartCategory& folder : kPartCategories)
-    for (const GODetails& record : draft->list) {
+  std::string why;
+  const auto text = engine::FileAccess::ReadAllText(path, kMaxBuildingBytes, &why);
+  if (!text) {
+    SetAside(why.substr(std::min(why.size(), path.size() + 1)));
+    return 0;
+  }
+  auto draft = FromJson(*text, path);  // says why when it cannot
+  if (!draft) {
+    SetAside("is not a saved building");
+    return 0;
+  }
+  if (const std::string absurd = WhyNotAHouse(draft->list); !absurd.empty()) {
+    SetAside("is not a house the game made: " + absurd);
+    return 0;
+  }
+  std::vector<bool> back(draft->list.size(), false);
+  std::vector<std::pair<GameObject*, const PartCategory*>> made;
+  for (const PartCategory& folder : kPartCategories) {
+    // Each record is looked for in the folder's listing, read once per folder.
+    const std::set<std::string> files = engine::Resources::FilesIn(folder.folder);
+    for (size_t i = 0; i < draft->list.size(); ++i) {
+      const GODetails& record = draft->list[i];
+      if (!SaveBuilding::IsSafeSlotName(record._name)) continue;
       const std::string asset = std::string(folder.folder) + "/" + record._name;
       GameObject* part = nullptr;
       if (folder.isSprite) {
-        if (!spritePart || !Holds(folder.folder, record._name, ".png")) continue;
+        if (!spritePart || !files.contains(record._name + ".png")) continue;
         std::shared_ptr<engine::Sprite> sprite = engine::Sprite::Load(asset);
         if (!sprite) continue;
         part = GameObject::Instantiate(*spritePart, record._position, 0);
@@ -120,7 +157,7 @@ int BuildDraft::Restore() {
         LoadBuilding::GiveTouchOutline(part, *sprite);
       } else {
         const GameObject* original = engine::Resources::FindTemplate(asset);
-        if (!original && Holds(folder.folder, record._name, ".template.json"))
+        if (!original && files.contains(record._name + ".template.json"))
           original = engine::Resources::LoadTemplate(asset);
         if (!original) continue;
         part = GameObject::Instantiate(*original, record._position, 0);
@@ -128,9 +165,18 @@ int BuildDraft::Restore() {
       part->SetParent(building.Get(), true);
       LoadBuilding::ApplyRecord(part, record);
       part->tag = folder.tag;
-      BackOnItsAnchor(part, folder);
-      ++restored;
+      made.emplace_back(part, &folder);
+      back[i] = true;
     }
+  }
+  BackOnAnchors(made);
+  const auto restored = static_cast<int>(std::count(back.begin(), back.end(), true));
+  if (static_cast<size_t>(restored) != draft->list.size()) {
+    SetAside("holds " + std::to_string(draft->list.size() - static_cast<size_t>(restored)) +
+             " part(s) the game does not know");
+    // What came back is the draft from now on; the whole one is kept aside.
+    if (restored > 0) Keep();
+  }
   engine::Log::Info("The house left here last time is back (" + std::to_string(restored) + " parts).");
   return restored;
 }

@@ -2,6 +2,9 @@
 // writes the building as a draft in the saved-building format, crash-safe, and the
 // next visit to the build screen builds it again, ready to go on with. Leaving an
 // empty building removes the draft. The first play starts from an empty meadow.
+// A draft the game cannot bring back whole (damaged, too large, parts it does not
+// know) is moved aside as "Draft.json.bad" before anything else, so no later Keep
+// can replace or remove it.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +32,11 @@ class BuildDraft final : public engine::Component {
   /// A number that changes whenever what the draft keeps changes: a part made,
   /// erased, moved, resized, recoloured or layered anew.
   uint64_t Fingerprint() const;
-  /// Builds the draft's parts into the building; returns how many came back.
+  /// Builds the draft's parts into the building; returns how many came back. A draft
+  /// that does not come back whole is moved aside first (see above).
   int Restore();
+  /// Where a draft that did not come back whole is kept.
+  static std::string DamagedDraftPath();
 
   void Start() override;
   void Reflect(engine::Reflector& r) override;

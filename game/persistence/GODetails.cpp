@@ -140,6 +140,17 @@ std::string ToJson(const JsonableListWrapper<GODetails>& building) {
   return out;
 }
 
+std::string WhyNotAHouse(const std::vector<GODetails>& records) {
+  const auto within = [](engine::Vector3 v, float limit) {
+    return std::fabs(v.x) <= limit && std::fabs(v.y) <= limit && std::fabs(v.z) <= limit;
+  };
+  for (const GODetails& d : records) {
+    if (!within(d._position, kMaxPartReach)) return "the part \"" + d._name + "\" stands far outside the meadow.";
+    if (!within(d._scale, kMaxPartScale)) return "the part \"" + d._name + "\" is sized beyond what the tools make.";
+  }
+  return {};
+}
+
 std::optional<JsonableListWrapper<GODetails>> FromJson(std::string_view text, std::string_view context) {
   // A damaged slot file is the child's, not a fault of the game: it is worth a note, not an error.
   auto doc = engine::ParseUntrustedJson(text, context, kMaxBuildingBytes, kMaxBuildingDepth, engine::Log::Level::Info);

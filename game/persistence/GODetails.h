@@ -58,6 +58,16 @@ std::string ToJson(const JsonableListWrapper<GODetails>& building);
 /// and anything not of the saved shape gives one log line naming `context` and nothing.
 std::optional<JsonableListWrapper<GODetails>> FromJson(std::string_view text, std::string_view context);
 
+/// How far from the meadow's middle (world units, any axis) and how large (any axis,
+/// either sign) a part of a house the game made can be: far beyond both, since a
+/// child's finger stays on the screen and the size tools stop at 1.4. A file whose
+/// numbers are beyond them is not a house of ours, though every number is finite.
+inline constexpr float kMaxPartReach = 1000;
+inline constexpr float kMaxPartScale = 10;
+/// Why `records` cannot be a house the game made (naming the first part beyond the
+/// limits above), or empty text when they can be.
+std::string WhyNotAHouse(const std::vector<GODetails>& records);
+
 /// Caps on a slot file: far above a real building (a 1,000-part one is about 550 KB).
 inline constexpr size_t kMaxBuildingBytes = 8u << 20;
 inline constexpr int kMaxBuildingDepth = 8;

@@ -13,6 +13,7 @@
 #include "game/build/PartCategories.h"
 #include "game/manipulation/Draggable.h"
 #include "game/persistence/SaveBuilding.h"
+#include "game/persistence/SlotStore.h"
 #include "game/shell/AdmobManager.h"
 
 ZV_REGISTER_COMPONENT(game::LoadBuilding)
@@ -72,17 +73,12 @@ void LoadBuilding::LoadSlot(std::string_view slotName) {
   }
   const bool safeName = SaveBuilding::IsSafeSlotName(slotName);
   const std::string path = safeName ? SaveBuilding::SlotPath(slotName) : std::string();
-  std::optional<JsonableListWrapper<GODetails>> building;
-  if (safeName && engine::FileAccess::Exists(path)) {
-    const auto text = engine::FileAccess::ReadAllText(path);
-    if (!text) engine::Log::Info("The slot file " + path + " cannot be read; nothing is loaded.");
-    else building = FromJson(*text, path);  // says why when it cannot
-    if (!building) {
-      // A damaged slot says so at once, without an advert in front; its file
-      // stays exactly as it is.
-      SetShown(damagedPanel, true);
-      return;
-    }
+  SlotStore::Slot slot = SlotStore::Read(slotName);  // says why when it cannot
+  if (slot.state == SlotStore::State::Damaged) {
+    // A damaged slot says so at once, without an advert in front; its file stays
+    // exactly as it is.
+    SetShown(damagedPanel, true);
+    return;
   }
   if (AdmobManager::Instance) AdmobManager::Instance->InterstitialShow();
 
@@ -90,19 +86,20 @@ void LoadBuilding::LoadSlot(std::string_view slotName) {
     engine::Log::Info("A slot button's name cannot be a file name; nothing is loaded.");
     return;
   }
-  if (!building) {
+  if (!slot.hasFile) {
     SetShown(uiPanel, true);
     return;
   }
+  std::vector<GODetails> records = std::move(slot.records);
 
   // A saved name is only ever an asset name: one that is not a plain name never
   // reaches a folder path.
-  const size_t before = building->list.size();
-  std::erase_if(building->list, [](const GODetails& d) { return !SaveBuilding::IsSafeSlotName(d._name); });
-  if (building->list.size() != before)
-    engine::Log::Info(std::to_string(before - building->list.size()) + " saved part(s) of " + path +
+  const size_t before = records.size();
+  std::erase_if(records, [](const GODetails& d) { return !SaveBuilding::IsSafeSlotName(d._name); });
+  if (records.size() != before)
+    engine::Log::Info(std::to_string(before - records.size()) + " saved part(s) of " + path +
                       " have a name that is not a plain name; they are left out.");
-  _objectID = std::move(building->list);
+  _objectID = std::move(records);
 
   StartRoutine(InstantiateObjects());
   // A house saved without a sky stands on the meadow, as it stood in the build scene.

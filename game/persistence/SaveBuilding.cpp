@@ -82,6 +82,19 @@ void SaveBuilding::FileOverwriteClose() {
   if (voice) voice->Stop();
 }
 
+bool SaveBuilding::OpenPanel() {
+  if (!savePanel) return false;
+  const bool everySlotFull = showSlots && showSlots();
+  SetShown(info, false);
+  SetShown(savePanel, true);
+  return everySlotFull;
+}
+
+void SaveBuilding::SayCouldNotSave() {
+  OpenPanel();
+  ShowInfo(kFailed);
+}
+
 engine::ui::Toggle* SaveBuilding::GetSelectedToggle() const {
   if (!toggleGroup) return nullptr;
   for (engine::ui::Toggle* t : toggleGroup->Owner()->GetComponentsInChildren<engine::ui::Toggle>())
@@ -99,15 +112,12 @@ engine::Routine SaveBuilding::SaveAsync(std::string nameOfToggle) {
   co_await engine::WaitForEndOfFrame{};
 
   const std::string path = SlotPath(nameOfToggle);
-  if (engine::FileAccess::Exists(path)) {
-    // A file that cannot be read is treated as holding a building: better a
-    // question too many than a lost house.
-    const auto text = engine::FileAccess::ReadAllText(path);
-    if ((!text || text->find("_name") != std::string::npos) && !isOverwrite) {
-      ShowInfo(kOverwrite);
-      saving_ = false;
-      co_return;
-    }
+  // Whatever the slot's face shows as a house or as damaged is asked about; only a
+  // free slot is written at once.
+  if (!isOverwrite && SlotStore::AsksBeforeReplacing(SlotStore::Read(nameOfToggle))) {
+    ShowInfo(kOverwrite);
+    saving_ = false;
+    co_return;
   }
   co_await engine::WaitForEndOfFrame{};
 
@@ -182,17 +192,7 @@ bool SaveBuilding::IsSafeSlotName(std::string_view slotName) {
 }
 
 SaveBuilding::SlotState SaveBuilding::ReadSlotState(std::string_view slotName) {
-  if (!IsSafeSlotName(slotName)) return SlotState::Free;
-  const std::string path = SlotPath(slotName);
-  if (!engine::FileAccess::Exists(path)) return SlotState::Free;
-  const auto text = engine::FileAccess::ReadAllText(path);
-  if (!text) {
-    engine::Log::Info("The slot file " + path + " cannot be read; the slot shows as damaged.");
-    return SlotState::Damaged;
-  }
-  const auto building = FromJson(*text, path);
-  if (!building) return SlotState::Damaged;  // FromJson has said why
-  return building->list.empty() ? SlotState::Free : SlotState::Full;
+  return SlotStore::Read(slotName).state;
 }
 
 void SaveBuilding::ShowInfo(const Message& message) {

@@ -1,5 +1,6 @@
 // Stores the child's building into the save slot chosen in the save panel: it
-// refuses an empty building, asks before replacing a slot that holds a building,
+// refuses an empty building, asks before replacing a slot that holds a building
+// (or a file that is not one),
 // shows the saving panel while it works and closes the save panel once the file
 // is written. The file replaces the old one crash-safe, so a slot never holds half
 // a building; a picture of the house is written beside it for the slot's face.
@@ -7,6 +8,7 @@
 // line), with the words beside it for grown-ups.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine/core/Core.h"
 #include "game/build/PartCategories.h"
 #include "game/persistence/GODetails.h"
+#include "game/persistence/SlotStore.h"
 
 namespace engine {
 class AudioSource;
@@ -87,6 +90,15 @@ class SaveBuilding final : public engine::Component {
   void FileOverwriteClose();
   /// Tobrik says his line "Voice/<name>", when it is recorded; cuts his line before.
   void Say(const char* name);
+  /// Opens the save panel, each slot's face showing what its file holds now; true
+  /// when no slot is free.
+  bool OpenPanel();
+  /// Opens the save panel with the could-not-save card over it: the house could not
+  /// be kept (as a slot or as a draft), so the child can try a slot.
+  void SayCouldNotSave();
+  /// What OpenPanel does to the slot faces before the panel shows (set by the panel's
+  /// builder); true when no slot is free.
+  std::function<bool()> showSlots;
   /// The first slot toggle that is on, in hierarchy order; null when none is.
   engine::ui::Toggle* GetSelectedToggle() const;
   /// The stepped save for one slot name (end of frame, overwrite check, collect,
@@ -105,11 +117,7 @@ class SaveBuilding final : public engine::Component {
   /// A slot name is used as a file name: no separators, "..", control characters or empty names.
   static bool IsSafeSlotName(std::string_view slotName);
   /// What a slot shows on the slot screens.
-  enum class SlotState {
-    Free,     ///< no file, or a building without parts
-    Full,     ///< a building to look at
-    Damaged,  ///< a file that cannot be read as a building; it is left as it is
-  };
+  using SlotState = SlotStore::State;
   static SlotState ReadSlotState(std::string_view slotName);
 
   void Start() override;

@@ -179,25 +179,76 @@ void Blend(Image& picture, const Image& source, int x, int y, bool mirrorX, bool
   }
 }
 
+// A layer drawn larger than this (on either side, in the picture's pixels) is not
+// resized whole: only what falls inside the picture is sampled, so a part of any
+// size costs no more than the picture itself.
+constexpr double kMaxResizedSide = 4096;
+
+/// What of `source`, drawn at `left`, `top` in `width` x `height` picture pixels
+/// (mirrored as asked), falls inside the picture's `x0`..`x1`, `y0`..`y1`: the
+/// nearest source pixel for each picture pixel.
+Image Sampled(const Image& source, double left, double top, double width, double height, bool mirrorX, bool mirrorY,
+              int x0, int y0, int x1, int y1) {
+  Image out;
+  out.width = x1 - x0;
+  out.height = y1 - y0;
+  out.channels = 4;
+  out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
+  const auto column = [&](int x) {
+    const double f = (x + 0.5 - left) / width;
+    const int sx = std::clamp(static_cast<int>(f * source.width), 0, source.width - 1);
+    return mirrorX ? source.width - 1 - sx : sx;
+  };
+  for (int y = y0; y < y1; ++y) {
+    const double f = (y + 0.5 - top) / height;
+    int sy = std::clamp(static_cast<int>(f * source.height), 0, source.height - 1);
+    if (mirrorY) sy = source.height - 1 - sy;
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = source.At(column(x), sy);
+      uint8_t* o = out.At(x - x0, y - y0);
+      o[0] = p[0], o[1] = p[1], o[2] = p[2];
+      o[3] = source.channels == 4 ? p[3] : 255;
+    }
+  }
+  return out;
+}
+
 void Draw(Image& picture, const Layer& layer, Vector2 lo, Vector2 hi) {
-  const float k = picture.width / (hi.x - lo.x);
   Vector2 a, b;
   layer.Corners(a, b);
-  const float left = (a.x - lo.x) * k, top = (hi.y - b.y) * k;
-  const int w = static_cast<int>(std::lround((b.x - a.x) * k)), h = static_cast<int>(std::lround((b.y - a.y) * k));
-  if (w <= 0 || h <= 0 || left >= picture.width || top >= picture.height || left + w <= 0 || top + h <= 0) return;
-  const int x = static_cast<int>(std::lround(left)), y = static_cast<int>(std::lround(top));
   const bool mirrorX = layer.scale.x < 0, mirrorY = layer.scale.y < 0;
   const Color tint = layer.tint;
   const float paint = layer.sprite->HasPaintLayer() ? Sprite::PaintStrength(tint) : 0.f;
   const Sprite* paintLayer = paint > 0 ? layer.sprite->PaintLayer() : nullptr;
-  if (!paintLayer) {
-    Blend(picture, layer.sprite->Pixels().Resized(w, h), x, y, mirrorX, mirrorY, tint);
+  // As the game paints: the picture as drawn, then the paint layer in the colour over it.
+  const Color under = paintLayer ? Color{1, 1, 1, tint.a} : tint;
+  const Color over{tint.r, tint.g, tint.b, tint.a * paint};
+  // Worked out in double first: a part of any size stays a number here.
+  const double kk = picture.width / (static_cast<double>(hi.x) - lo.x);
+  const double width = (static_cast<double>(b.x) - a.x) * kk, height = (static_cast<double>(b.y) - a.y) * kk;
+  const double reach = std::fabs((static_cast<double>(a.x) - lo.x) * kk) + std::fabs((static_cast<double>(hi.y) - b.y) * kk);
+  if (!std::isfinite(width + height + reach)) return;
+  if (width > kMaxResizedSide || height > kMaxResizedSide) {
+    const double left = (static_cast<double>(a.x) - lo.x) * kk, top = (static_cast<double>(hi.y) - b.y) * kk;
+    const int x0 = static_cast<int>(std::clamp(std::floor(left), 0.0, static_cast<double>(picture.width)));
+    const int y0 = static_cast<int>(std::clamp(std::floor(top), 0.0, static_cast<double>(picture.height)));
+    const int x1 = static_cast<int>(std::clamp(std::ceil(left + width), 0.0, static_cast<double>(picture.width)));
+    const int y1 = static_cast<int>(std::clamp(std::ceil(top + height), 0.0, static_cast<double>(picture.height)));
+    if (x1 <= x0 || y1 <= y0) return;
+    const auto shown = [&](const Image& source) {
+      return Sampled(source, left, top, width, height, mirrorX, mirrorY, x0, y0, x1, y1);
+    };
+    Blend(picture, shown(layer.sprite->Pixels()), x0, y0, false, false, under);
+    if (paintLayer) Blend(picture, shown(paintLayer->Pixels()), x0, y0, false, false, over);
     return;
   }
-  // As the game paints: the picture as drawn, the paint layer in the colour over it.
-  Blend(picture, layer.sprite->Pixels().Resized(w, h), x, y, mirrorX, mirrorY, {1, 1, 1, tint.a});
-  Blend(picture, paintLayer->Pixels().Resized(w, h), x, y, mirrorX, mirrorY, {tint.r, tint.g, tint.b, tint.a * paint});
+  const float k = picture.width / (hi.x - lo.x);
+  const float left = (a.x - lo.x) * k, top = (hi.y - b.y) * k;
+  const int w = static_cast<int>(std::lround((b.x - a.x) * k)), h = static_cast<int>(std::lround((b.y - a.y) * k));
+  if (w <= 0 || h <= 0 || left >= picture.width || top >= picture.height || left + w <= 0 || top + h <= 0) return;
+  const int x = static_cast<int>(std::lround(left)), y = static_cast<int>(std::lround(top));
+  Blend(picture, layer.sprite->Pixels().Resized(w, h), x, y, mirrorX, mirrorY, under);
+  if (paintLayer) Blend(picture, paintLayer->Pixels().Resized(w, h), x, y, mirrorX, mirrorY, over);
 }
 
 void RoundCorners(Image& picture, float radius) {
@@ -208,11 +259,6 @@ void RoundCorners(Image& picture, float radius) {
       const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
       if (d > radius - 1) picture.At(x, y)[3] = ToByte(std::max(0.f, radius - d) * (picture.At(x, y)[3] / 255.f));
     }
-}
-
-std::optional<std::string> ReadSlotBuilding(std::string_view slotName) {
-  if (SaveBuilding::ReadSlotState(slotName) != SaveBuilding::SlotState::Full) return std::nullopt;
-  return engine::FileAccess::ReadAllText(SaveBuilding::SlotPath(slotName));
 }
 
 }  // namespace
@@ -275,28 +321,32 @@ bool SlotPicture::WriteImage(std::string_view slotName, const Image& picture, st
 }
 
 std::shared_ptr<Sprite> SlotPicture::ForSlot(std::string_view slotName) {
-  const auto slotText = ReadSlotBuilding(slotName);
-  if (!slotText) return nullptr;
+  return ForSlot(slotName, SlotStore::Read(slotName));
+}
+
+std::shared_ptr<Sprite> SlotPicture::ForSlot(std::string_view slotName, const SlotStore::Slot& slot) {
+  // A free or damaged slot has no house to show.
+  if (slot.state != SlotStore::State::Full) return nullptr;
   const std::string path = PicturePath(slotName);
   const std::string name = std::string(slotName) + " picture";
-  // The picture file is outside input too: only a file of ours, of the expected size, made
-  // from this very slot text, is decoded.
+  // The picture file is outside input too: only a file of ours, no larger than one of
+  // ours, of the expected size and made from this very slot text, is decoded.
   if (engine::FileAccess::Exists(path)) {
-    const auto size = Image::ReadPngSize(path);
-    const auto bytes = size && *size == std::pair<int, int>{kWidth, kHeight} ? engine::FileAccess::ReadAllBytes(path)
-                                                                             : std::nullopt;
-    if (bytes && bytes->size() <= kMaxBytes && Image::PngText(*bytes, kTextKey) == Fingerprint(*slotText)) {
-      if (auto image = Image::LoadPng(path); image && image->width == kWidth && image->height == kHeight)
+    std::string why;
+    const auto bytes = engine::FileAccess::ReadAllBytes(path, kMaxBytes, &why);
+    const auto size = bytes ? Image::PngSize(*bytes) : std::nullopt;
+    if (size && *size == std::pair<int, int>{kWidth, kHeight} &&
+        Image::PngText(*bytes, kTextKey) == Fingerprint(slot.text)) {
+      if (auto image = Image::FromPng(*bytes, path, static_cast<size_t>(kWidth) * kHeight);
+          image && image->width == kWidth && image->height == kHeight)
         return Sprite::FromImage(name, std::move(*image));
     }
-    engine::Log::Info("The picture of " + std::string(slotName) + " does not show the house in it; it is drawn again.");
+    engine::Log::Info("The picture of " + std::string(slotName) + (bytes ? " does not show the house in it" : " " + why.substr(std::min(why.size(), path.size() + 1))) + "; it is drawn again.");
   } else {
     engine::Log::Info("The picture of " + std::string(slotName) + " is missing; it is drawn again.");
   }
-  auto building = FromJson(*slotText, SaveBuilding::SlotPath(slotName));
-  if (!building) return nullptr;  // a damaged slot has no house to show
-  Image picture = Draw(building->list);
-  WriteImage(slotName, picture, *slotText);
+  Image picture = Draw(slot.records);
+  WriteImage(slotName, picture, slot.text);
   return Sprite::FromImage(name, std::move(picture));
 }
 

@@ -15,6 +15,7 @@
 
 #include "engine/render/Image.h"
 #include "game/persistence/GODetails.h"
+#include "game/persistence/SlotStore.h"
 
 namespace engine {
 class Sprite;
@@ -27,7 +28,7 @@ class SlotPicture {
   /// The picture's size in pixels: the shape of a slot face's window, sharp on a tablet.
   static constexpr int kWidth = 384;
   static constexpr int kHeight = 272;
-  /// A picture file larger than this is not ours.
+  /// A picture file larger than this is not ours (and is not read).
   static constexpr size_t kMaxBytes = 2u << 20;
   /// The PNG text entry that holds the fingerprint of the slot text.
   static constexpr const char* kTextKey = "Zorvanta slot";
@@ -47,6 +48,8 @@ class SlotPicture {
   /// and made from the slot as it is now; otherwise drawn again from the slot and
   /// written. Null when the slot holds no building or cannot be read.
   static std::shared_ptr<engine::Sprite> ForSlot(std::string_view slotName);
+  /// The same for a slot already read (its text and records), so a face reads its file once.
+  static std::shared_ptr<engine::Sprite> ForSlot(std::string_view slotName, const SlotStore::Slot& slot);
 
  private:
   static bool WriteImage(std::string_view slotName, const engine::Image& picture, std::string_view slotText);

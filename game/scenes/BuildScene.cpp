@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -34,6 +35,7 @@
 #include "game/build/Subscriber.h"
 #include "game/manipulation/DragController.h"
 #include "game/persistence/BuildDraft.h"
+#include "game/persistence/SaveBuilding.h"
 #include "game/scenes/BuildScenery.h"
 #include "game/scenes/BuildTutorial.h"
 #include "game/scenes/DraftKeeper.h"
@@ -467,20 +469,22 @@ void BuildBuildScene() {
 
   // The hide toggle stays outside the hidden interface, so it can bring it back.
   subscriber->UIToggle = IconToggle("Hide Toggle", canvas, "IconHide", {0, 0}, U(a.hide.Center()), U(L.target));
-  AddBackToMenuButton(mainUI, U(a.back.Center()), U(L.target));
   // Back never loses the house: it is kept as a draft and comes back on the next visit.
+  // A draft that cannot be written keeps the child here, with the could-not-save card
+  // over the save panel (the save panel is built below).
   auto* draft = controllers->AddComponent<BuildDraft>();
   draft->building = building;
   draft->spritePart = engine::Resources::FindTemplate("Templates/SpritePart");
   // Nor does any other way out: quitting, going out of sight, or a game that is killed.
   auto* keeper = controllers->AddComponent<DraftKeeper>();
   keeper->draft = draft;
-  if (GameObject* back = mainUI->FindChild("Back Button")) {
-    engine::Ref<DraftKeeper> keeperRef(keeper);
-    back->GetComponent<ui::Button>()->onClick.AddListener([keeperRef] {
-      if (keeperRef) keeperRef->KeepNow();
-    });
-  }
+  auto couldNotSave = std::make_shared<engine::Ref<SaveBuilding>>();
+  AddBackToMenuButton(mainUI, U(a.back.Center()), U(L.target),
+                      [keeperRef = engine::Ref<DraftKeeper>(keeper), couldNotSave] {
+                        if (!keeperRef || keeperRef->KeepNow()) return true;
+                        if (*couldNotSave) (*couldNotSave)->SayCouldNotSave();
+                        return false;
+                      });
 
   // Settings: music, effects and mute (behind the grown-ups' question, below).
   GameObject* settingsScreen = AddSettingsScreen(canvas, settings);
@@ -521,6 +525,7 @@ void BuildBuildScene() {
   // Last among the canvas's children, so the save panel draws over everything.
   GameObject* savePanel = BuildSavePanel(canvas, subscriber->saveButton.Get());
   HandTutorialTheSavePanel(tutorial, savePanel);
+  *couldNotSave = engine::World::Current().FindObjectOfType<SaveBuilding>();
 
   // The screen adaptation names the picture well and the dialogue box (the save panel's
   // message card). The tablet test that picked this arrangement is its own, so on a

@@ -139,10 +139,12 @@ void AddBackToMenuButton(GameObject* canvasOrParent) {
   back->onClick.AddListener([] { GoTo(kMainMenuScene); });
 }
 
-void AddBackToMenuButton(GameObject* parent, Vector2 centre, float size) {
+void AddBackToMenuButton(GameObject* parent, Vector2 centre, float size, std::function<bool()> mayLeave) {
   if (!parent) return;
   ui::Button* back = IconButton("Back Button", parent, "IconBack", {0, 0}, centre, size);
-  back->onClick.AddListener([] { GoTo(kMainMenuScene); });
+  back->onClick.AddListener([mayLeave = std::move(mayLeave)] {
+    if (!mayLeave || mayLeave()) GoTo(kMainMenuScene);
+  });
 }
 
 void BuildMainMenuScene() {

@@ -2,6 +2,8 @@
 // loading screen with its loader, and the round way back to the menu.
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Math.h"
 
 #include "game/scenes/Scenes.h"
@@ -18,7 +20,9 @@ void BuildMainMenuScene();
 /// A round back button under `canvasOrParent` that returns to the main menu.
 void AddBackToMenuButton(engine::GameObject* canvasOrParent);
 /// The same, centred at `centre` (canvas units from the parent's bottom-left), `size` across.
-void AddBackToMenuButton(engine::GameObject* parent, engine::Vector2 centre, float size);
+/// With `mayLeave`, a press leaves only when it says so (it has kept what must be kept).
+void AddBackToMenuButton(engine::GameObject* parent, engine::Vector2 centre, float size,
+                         std::function<bool()> mayLeave = {});
 
 /// A SceneLoader with its loading screen (hidden) under `canvas`. Add it last, so
 /// the screen covers everything else on that canvas.

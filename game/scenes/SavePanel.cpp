@@ -18,6 +18,7 @@
 #include "engine/ui/ToggleGroup.h"
 #include "game/persistence/SaveBuilding.h"
 #include "game/persistence/SlotPicture.h"
+#include "game/persistence/SlotStore.h"
 #include "game/tutorial/DialogContainer.h"
 #include "game/scenes/ScreenLayout.h"
 #include "game/scenes/UiKit.h"
@@ -155,20 +156,22 @@ GameObject* BuildSavePanel(GameObject* canvas, ui::Button* saveButton) {
   // Wiring ---------------------------------------------------------------------------
   const Ref<SaveBuilding> save(saver);
   const Ref<GameObject> panelRef(savePanel), infoRef(info);
+  // A slot shows the picture of its house, a free one its "+", a damaged one its house in pieces.
+  saver->showSlots = [slots] {
+    bool everySlotFull = !slots.empty();
+    for (const Slot& slot : slots)
+      if (slot.toggle) {
+        const auto state = ShowSlot(slot.face, slot.toggle->Owner()->name);
+        everySlotFull = everySlotFull && state != SaveBuilding::SlotState::Free;
+      }
+    return everySlotFull;
+  };
   if (saveButton) {
-    OnClick(saveButton, [panelRef, infoRef, slots, save] {
-      if (!panelRef) return;
-      // A slot shows the picture of its house, a free one its "+", a damaged one its house in pieces.
-      bool everySlotFull = !slots.empty();
-      for (const Slot& slot : slots)
-        if (slot.toggle) {
-          const auto state = ShowSlot(slot.face, slot.toggle->Owner()->name);
-          everySlotFull = everySlotFull && state != SaveBuilding::SlotState::Free;
-        }
-      if (infoRef) infoRef->SetActive(false);
-      panelRef->SetActive(true);
+    OnClick(saveButton, [save] {
+      if (!save) return;
+      const bool everySlotFull = save->OpenPanel();
       // With no free slot Tobrik asks for one to build over; in the first play he is already speaking.
-      if (everySlotFull && save && engine::Prefs::HasKey(DialogContainer::kTutorialKey))
+      if (everySlotFull && engine::Prefs::HasKey(DialogContainer::kTutorialKey))
         save->Say(SaveBuilding::kSlotsFullVoice);
     });
   }
@@ -189,12 +192,13 @@ GameObject* BuildSavePanel(GameObject* canvas, ui::Button* saveButton) {
 }
 
 SaveBuilding::SlotState ShowSlot(const SlotFace& face, const std::string& slotName) {
-  const SaveBuilding::SlotState state = SaveBuilding::ReadSlotState(slotName);
-  const bool full = state == SaveBuilding::SlotState::Full;
-  ShowSlotPicture(face, full ? SlotPicture::ForSlot(slotName) : nullptr);
+  // One read of the slot's file serves its state, its picture and the picture's fingerprint.
+  const SlotStore::Slot slot = SlotStore::Read(slotName);
+  const bool full = slot.state == SlotStore::State::Full;
+  ShowSlotPicture(face, full ? SlotPicture::ForSlot(slotName, slot) : nullptr);
   ShowSlotFull(face, full);
-  if (state == SaveBuilding::SlotState::Damaged) ShowSlotDamaged(face);
-  return state;
+  if (slot.state == SlotStore::State::Damaged) ShowSlotDamaged(face);
+  return slot.state;
 }
 
 }  // namespace game

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <memory>
 
 #include "FuzzSupport.h"
 #include "engine/core/Core.h"
@@ -11,7 +10,10 @@
 
 namespace {
 
-std::unique_ptr<engine::Engine> running;
+// Never destroyed: the tables it would clear on the way out are statics made
+// after it (at the first template), so they are gone before any exit handler
+// or global destructor of ours runs. The process ends, and takes it along.
+engine::Engine* running = nullptr;
 std::string folder;
 
 }  // namespace
@@ -21,11 +23,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::EngineOptions options;
   options.echoLog = false;
   options.folders = {folder + "/data", folder + "/cache", folder + "/config"};
-  running = std::make_unique<engine::Engine>(options);
-  std::atexit([] {
-    running.reset();
-    std::filesystem::remove_all(folder);
-  });
+  running = new engine::Engine(options);
+  std::atexit([] { std::filesystem::remove_all(folder); });
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <optional>
 
@@ -37,8 +38,7 @@ TEST_F(StorageTest, PreferencesSurviveARestart) {
 TEST_F(StorageTest, CorruptPreferenceFileGivesAnEmptyStoreAndIsKept) {
   const std::string path = Prefs::FilePath();
   engine.reset();
-  const char* damaged[] = {"{\"tutorial\": {\"int\": 1", "[1,2,3]", "{\"a\": {\"int\": \"x\"}}",
-                           "\xFF\xFE\x00garbage"};
+  const char* damaged[] = {"{\"tutorial\": {\"int\": 1", "[1,2,3]", "\xFF\xFE\x00garbage", "\"tutorial\""};
   for (const char* text : damaged) {
     SCOPED_TRACE(text);
     ASSERT_TRUE(FileAccess::WriteAllText(path, text));
@@ -167,6 +167,103 @@ TEST_F(StorageTest, AnOutOfRangePreferenceIsDroppedAndTheRestKept) {
   EXPECT_EQ(Prefs::All().size(), 4u);
   EXPECT_EQ(Prefs::GetFloat("SFXVolume"), -6.5f);
   EXPECT_FALSE(FileAccess::Exists(path + ".bad"));
+}
+
+TEST_F(StorageTest, EachBadPreferenceIsDroppedWithOneLineAndTheRestAreKept) {
+  const std::string path = Prefs::FilePath();
+  engine.reset();
+  Prefs::Expect("sound", Prefs::Kind::Int);
+  Prefs::Expect("volume", Prefs::Kind::Float);
+  struct Case {
+    const char* label;
+    std::string text;
+    const char* said;  // what the one log line names
+    bool fileKept;     // the file is moved aside for a look
+  };
+  const std::string good = R"({"tutorial": {"int": 1}, )";
+  const Case cases[] = {
+      {"a bool", good + R"("sound": {"int": true}, "level": {"float": 0.5}})", "\"sound\"", false},
+      {"null", good + R"("sound": null, "level": {"float": 0.5}})", "\"sound\"", false},
+      {"a bare value", good + R"("sound": 1, "level": {"float": 0.5}})", "\"sound\"", false},
+      {"a value of two kinds", good + R"("sound": {"int": 1, "string": "x"}, "level": {"float": 0.5}})", "\"sound\"", false},
+      {"text that is not UTF-8", good + "\"sound\": {\"string\": \"\xC3\x28\"}, \"level\": {\"float\": 0.5}}", "\"sound\"", false},
+      {"a name that is not UTF-8", good + "\"\xFF\": {\"int\": 2}, \"level\": {\"float\": 0.5}}", "name that is not text", false},
+      {"a known key of another kind", good + R"("sound": {"string": "yes"}, "level": {"float": 0.5}})", "\"sound\"", false},
+      {"nested too deeply", good + R"("sound": [[[[[[[[[[1]]]]]]]]]], "level": {"float": 0.5}})", "\"sound\"", false},
+      {"text after the end", good + R"("level": {"float": 0.5}} and then some)", "more text", false},
+      {"damaged part-way", good + R"("level": {"float": 0.5}, "sound": {"int)", "damaged after", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_TRUE(FileAccess::WriteAllText(path, c.text));
+    LogCapture log;
+    StartEngine();
+    EXPECT_EQ(log.Texts().size(), 1u);
+    EXPECT_TRUE(log.Contains(c.said));
+    EXPECT_EQ(Prefs::GetInt("tutorial"), 1);
+    EXPECT_EQ(Prefs::GetFloat("level"), 0.5f);
+    EXPECT_FALSE(Prefs::HasKey("sound"));
+    EXPECT_EQ(FileAccess::Exists(path + ".bad"), c.fileKept);
+    engine.reset();
+    fs::remove(path + ".bad");
+  }
+  // A whole number is a number: kept for a key that holds one.
+  ASSERT_TRUE(FileAccess::WriteAllText(path, R"({"volume": {"int": -6}})"));
+  StartEngine();
+  EXPECT_EQ(Prefs::GetFloat("volume"), -6.f);
+  // Said of the open store too: a key told its kind after the file was read.
+  Prefs::SetString("late", "yes");
+  LogCapture log;
+  Prefs::Expect("late", Prefs::Kind::Int);
+  EXPECT_FALSE(Prefs::HasKey("late"));
+  EXPECT_EQ(log.Count("\"late\""), 1u);
+}
+
+TEST_F(StorageTest, AnEmptyHugeOrFolderPreferenceFileIsSaidOnce) {
+  const std::string path = Prefs::FilePath();
+  engine.reset();
+  {
+    SCOPED_TRACE("empty");
+    ASSERT_TRUE(FileAccess::WriteAllText(path, ""));
+    LogCapture log;
+    StartEngine();
+    EXPECT_EQ(log.Texts().size(), 1u);
+    EXPECT_TRUE(Prefs::All().empty());
+    EXPECT_FALSE(FileAccess::Exists(path + ".bad"));  // nothing in it to look at
+    engine.reset();
+  }
+  {
+    SCOPED_TRACE("larger than a store can be");
+    fs::remove(path);
+    { std::ofstream(path) << R"({"tutorial": {"int": 1}})"; }
+    fs::resize_file(path, (std::uintmax_t{1} << 30));  // a gigabyte, sparse
+    LogCapture log;
+    StartEngine();
+    EXPECT_EQ(log.Texts().size(), 1u);
+    EXPECT_TRUE(log.Contains("too large"));
+    EXPECT_TRUE(Prefs::All().empty());
+    EXPECT_TRUE(FileAccess::Exists(path + ".bad"));
+    engine.reset();
+    fs::remove(path + ".bad");
+  }
+  {
+    SCOPED_TRACE("a folder");
+    fs::remove(path);
+    fs::create_directories(path);
+    LogCapture log;
+    StartEngine();
+    for (int i = 0; i < 5; ++i) {
+      Prefs::SetInt("mute", i);
+      Frames(90);
+      Prefs::Save();
+    }
+    world().RegisterScene("Empty", [] {});
+    world().LoadSceneNow("Empty");
+    EXPECT_EQ(log.Texts().size(), 1u);
+    EXPECT_TRUE(log.Contains("folder"));
+    EXPECT_EQ(Prefs::GetInt("mute"), 4);  // kept for the run
+    EXPECT_TRUE(fs::is_directory(path));
+  }
 }
 
 // Reads the preference file after every frame; each new content is one write.

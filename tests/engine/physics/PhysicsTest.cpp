@@ -169,6 +169,27 @@ TEST_F(PhysicsTest, QueryTestsOnlyCollidersNearThePoint) {
   EXPECT_LE(Physics2D::LastQueryCandidateCount(), 4u);
 }
 
+TEST_F(PhysicsTest, PlacesAndSizesFarBeyondTheSceneAreStillFoundWhereTheyStand) {
+  // A part read from a file may stand or be scaled anywhere a float reaches.
+  auto* far = Box("Far", {1e30f, -1e30f, 0}, 1, 5);
+  auto* huge = Box("Huge", {0, 0, 0}, 1, 1);
+  huge->Owner()->localScale = {1e30f, 1e30f, 1};
+  auto* near = Box("Near", {3, 3, 0}, 1, 2);
+  struct Case {
+    Vector2 at;
+    PolygonCollider2D* expected;
+  };
+  const Case cases[] = {
+      {{1e30f, -1e30f}, far},   {{0, 0}, huge},      {{3, 3}, near},
+      {{-3e38f, 3e38f}, nullptr}, {{5e29f, 5e29f}, huge}, {{200, -300}, huge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.at.x) + "," + std::to_string(c.at.y));
+    EXPECT_EQ(Physics2D::OverlapPoint(c.at), c.expected);
+  }
+  EXPECT_EQ(Physics2D::Raycast({1e30f, 1e30f}, {-1, -1}, 1e30f).collider, huge);
+}
+
 TEST_F(PhysicsTest, RayAlongADirectionMeetsTheFirstCollider) {
   auto* a = Box("A", {5, 0, 0}, 1, 0);
   Box("B", {10, 0, 0}, 1, 9);

@@ -190,6 +190,40 @@ TEST_F(SaveFlowTest, AsksBeforeReplacingASlotThatNamesAPart) {
   EXPECT_EQ(ReadSlot(), saved);
 }
 
+TEST_F(SaveFlowTest, AsksBeforeReplacingAnyFileThatIsNotAFreeSlot) {
+  const std::string tail = R"("_position": {"x": 1, "y": 2, "z": 3}, "_scale": {"x": 1, "y": 1, "z": 1},
+      "_color": {"r": 1, "g": 1, "b": 1, "a": 1}, "_layer": 1}]})";
+  struct Case {
+    const char* label;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a house whose names are written escaped", R"({"list": [{"\u005fname": "Door_A", )" + tail},
+      {"a damaged file that names no part", R"({"list": 5})"},
+      {"a note that is not a building at all", "Grandma's shopping list"},
+      {"a house far outside the meadow",
+       R"({"list": [{"_name": "Door_A", "_position": {"x": 1e9, "y": 2, "z": 3}, )" + tail.substr(tail.find("\"_scale"))},
+  };
+  Scene(kHouse);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    WriteSlot(c.text);
+    SaveAndWait();
+    EXPECT_TRUE(AskedToOverwrite());
+    EXPECT_EQ(ReadSlot(), c.text);
+    saver->FileOverwriteClose();
+    saver->info->SetActive(false);
+  }
+  // A file too large to read is asked about too, and left as it is.
+  WriteSlot("{\"list\": [");
+  fs::resize_file(SlotFile(), std::uintmax_t{1} << 30);  // sparse
+  engine::LogCapture log;
+  SaveAndWait();
+  EXPECT_TRUE(AskedToOverwrite());
+  EXPECT_EQ(fs::file_size(SlotFile()), std::uintmax_t{1} << 30);
+  EXPECT_TRUE(log.Contains("too large to read"));
+}
+
 TEST_F(SaveFlowTest, ReplacesASlotWithoutPartsWithoutAsking) {
   Scene(kHouse);
   WriteSlot(game::ToJson({}));

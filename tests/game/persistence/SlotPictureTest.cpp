@@ -13,6 +13,7 @@
 #include "game/persistence/GODetails.h"
 #include "game/persistence/SaveBuilding.h"
 #include "game/persistence/SlotPicture.h"
+#include "game/persistence/SlotStore.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -131,6 +132,105 @@ TEST_F(SlotPictureTest, AFreeOrDamagedSlotHasNoPictureAndGetsNone) {
     }
     EXPECT_EQ(SlotPicture::ForSlot("Slot1"), nullptr);
     EXPECT_FALSE(fs::exists(PictureFile()));
+  }
+}
+
+TEST_F(SlotPictureTest, AHouseOfAnySizeIsDrawnWithinThePicture) {
+  // The sky drawn far larger than the tools make, either way round, and a flower on it.
+  struct Case {
+    const char* label;
+    Vector3 skyScale;
+    bool shown;  // a sky whose size is no longer a number is left out
+  };
+  const Case cases[] = {
+      {"fifty times", {50, 50, 1}, true},
+      {"a hundred times, mirrored", {-100, 100, 1}, true},
+      {"a million times", {1e6f, 1e6f, 1}, true},
+      {"as far as a float goes", {3e38f, 3e38f, 1}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::vector<GODetails> records = {GODetails("Bench", {0, -3, 0}, Color::White(), 7, Vector3::One()),
+                                            GODetails("Night", {0, 0, 5}, Color::White(), -100, c.skyScale)};
+    const Image picture = SlotPicture::Draw(records);
+    ASSERT_EQ(picture.width, SlotPicture::kWidth);
+    ASSERT_EQ(picture.height, SlotPicture::kHeight);
+    // Framed on the bench, with the night all around it: no bare sky is left.
+    const uint8_t* corner = picture.At(SlotPicture::kWidth / 8, SlotPicture::kHeight / 8);
+    EXPECT_EQ(corner[0] + corner[1] + corner[2] < 450, c.shown) << "the night fills the picture";
+  }
+}
+
+TEST_F(SlotPictureTest, ASlotWhoseNumbersNoToolMakesHasNoPicture) {
+  struct Case {
+    const char* label;
+    GODetails odd;
+  };
+  const Case cases[] = {
+      {"far outside the meadow", GODetails("Bench", {1e7f, 0, 0}, Color::White(), 7, Vector3::One())},
+      {"deep behind it", GODetails("Bench", {0, 0, -1e30f}, Color::White(), 7, Vector3::One())},
+      {"grown beyond the tools", GODetails("Meadow", {0, 0, 0}, Color::White(), -100, {50, 50, 1})},
+      {"shrunk beyond the tools, mirrored", GODetails("Bench", {0, 0, 0}, Color::White(), 7, {-1e9f, 1, 1})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<GODetails> records = House();
+    records.push_back(c.odd);
+    SaveSlot(records);
+    engine::LogCapture log;
+    EXPECT_EQ(game::SlotStore::Read("Slot1").state, game::SlotStore::State::Damaged);
+    EXPECT_EQ(SlotPicture::ForSlot("Slot1"), nullptr);
+    EXPECT_FALSE(fs::exists(PictureFile()));
+    EXPECT_TRUE(log.Contains("not a house the game made"));
+  }
+}
+
+TEST_F(SlotPictureTest, AForgedPictureBesideTheSlotCostsNoMoreThanOneOfOurs) {
+  SaveSlot(House());
+  const std::string mark = SlotPicture::Fingerprint(*engine::FileAccess::ReadAllText(SlotFile()));
+  const auto ours = SlotPicture::Draw(House()).EncodePng({{SlotPicture::kTextKey, mark}});
+  ASSERT_TRUE(ours);
+  const std::string png(ours->begin(), ours->end());
+  // Chunks: length, type, data, CRC (the CRC is not checked before the length is).
+  const auto chunk = [](const std::string& type, const std::string& data) {
+    std::string out;
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((data.size() >> shift) & 0xff);
+    return out + type + data + "\0\0\0\0";
+  };
+  const size_t afterHeader = 8 + 25;
+  struct Case {
+    const char* label;
+    std::function<void(const std::string&)> forge;
+  };
+  const Case cases[] = {
+      {"a text chunk claiming 2 GB, in a file that large",
+       [&](const std::string& path) {
+         std::string head = png.substr(0, afterHeader) + "\x7f\xff\xff\xf0tEXt";
+         ASSERT_TRUE(engine::FileAccess::WriteAllText(path, head));
+         fs::resize_file(path, std::uintmax_t{2} << 30);  // sparse
+       }},
+      {"a chunk larger than its file",
+       [&](const std::string& path) {
+         ASSERT_TRUE(engine::FileAccess::WriteAllText(path, png.substr(0, afterHeader) + "\x7f\xff\xff\xf0zTXt" +
+                                                                 png.substr(afterHeader)));
+       }},
+      {"many small chunks before the pixels",
+       [&](const std::string& path) {
+         std::string many;
+         for (int i = 0; i < 20000; ++i) many += chunk("zzZz", "x");
+         ASSERT_TRUE(engine::FileAccess::WriteAllText(path, png.substr(0, afterHeader) + many + png.substr(afterHeader)));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove(PictureFile());
+    c.forge(PictureFile());
+    engine::LogCapture log;
+    const auto shown = SlotPicture::ForSlot("Slot1");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(log.Contains("drawn again"));
+    EXPECT_EQ(PictureMark(), mark);  // replaced by a picture of ours
+    EXPECT_LE(fs::file_size(PictureFile()), SlotPicture::kMaxBytes);
   }
 }
 

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "ViewingFixture.h"
+#include "game/persistence/SlotPicture.h"
 
 namespace viewing_test {
 namespace {
@@ -233,6 +235,30 @@ TEST_F(LoadFlowTest, EachSlotShowsWhetherItIsFreeFullOrDamaged) {
   EXPECT_EQ(picture("Slot3"), "UI/SlotButton");
   EXPECT_EQ(picture("Slot4"), "UI/SlotDamaged");
   EXPECT_FALSE(Find("Slots/Slot4/Icon")->ActiveSelf()) << "no little house on a damaged slot";
+}
+
+TEST_F(LoadFlowTest, ASlotTooLargeOrBeyondWhatTheToolsMakeIsShownDamagedAndNotDrawn) {
+  // A gigabyte (sparse), a bench far outside the meadow, a bench grown fifty times.
+  ASSERT_TRUE(engine::FileAccess::WriteAllText(game::SaveBuilding::SlotPath("Slot1"), "{\"list\": []}"));
+  std::filesystem::resize_file(game::SaveBuilding::SlotPath("Slot1"), std::uintmax_t{1} << 30);
+  WriteSlot("Slot2", {GODetails("Bench", {2e9f, 0, 0}, Color::White(), 1, Vector3::One())});
+  WriteSlot("Slot3", {GODetails("Bench", {0, 0, 0}, Color::White(), 1, {50, 50, 1})});
+  engine::LogCapture log;
+  OpenScene();
+  for (const char* slot : {"Slot1", "Slot2", "Slot3"}) {
+    SCOPED_TRACE(slot);
+    const auto* image = Find(std::string("Slots/") + slot + "/Picture")->GetComponent<engine::ui::Image>();
+    ASSERT_NE(image->sprite, nullptr);
+    EXPECT_EQ(image->sprite->path, "UI/SlotDamaged");
+    EXPECT_FALSE(std::filesystem::exists(game::SlotPicture::PicturePath(slot))) << "no picture drawn of it";
+    Open(slot);
+    Seconds(6);
+    EXPECT_TRUE(loader->damagedPanel->ActiveSelf());
+    EXPECT_TRUE(Parts().empty());
+    loader->damagedPanel->SetActive(false);
+  }
+  EXPECT_EQ(log.Count("too large to read"), 2u) << "once for the face, once for the press";
+  EXPECT_EQ(std::filesystem::file_size(game::SaveBuilding::SlotPath("Slot1")), std::uintmax_t{1} << 30);
 }
 
 TEST_F(LoadFlowTest, ASavedNameThatIsNotAPlainNameNeverReachesAFolder) {
