@@ -134,9 +134,17 @@ int Main(int argc, char** argv) {
   eo.assetDir = *assets;
   eo.headless = o.headless;
   eo.folders = {o.dataDir, o.cacheDir, o.configDir};
-  if (std::string problem; !engine::AppFolders::Locate(eo.folders, problem)) {
+  std::string problem;
+  const auto located = engine::AppFolders::Locate(eo.folders, problem);
+  if (!located) {
     std::fprintf(stderr, "zorvanta: %s\n", problem.c_str());
     return 2;
+  }
+  // A second copy would write over the first one's saves (and take its writes in
+  // progress for interrupted ones): it does not start.
+  if (!engine::AppFolders::Claim(*located, problem)) {
+    std::fprintf(stderr, "zorvanta: %s\n", problem.c_str());
+    return kAnotherCopyRunning;
   }
   eo.seed = o.seed;
   if (!o.clock.empty()) eo.clockStart = engine::LocalDateTime::Parse(o.clock);

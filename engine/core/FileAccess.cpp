@@ -1,6 +1,7 @@
 #include "engine/core/FileAccess.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/core/AppInfo.h"
@@ -124,6 +126,52 @@ bool IsUnfinishedWriteName(std::string_view name) {
   for (size_t i = n - 6; i < n; ++i)
     if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
   return true;
+}
+
+// The folders this process holds the lock of; the files stay open (and locked) until it ends.
+std::map<std::string, int>& HeldLocks() {
+  static std::map<std::string, int> held;
+  return held;
+}
+
+enum class Lock { Taken, HeldElsewhere, Unsupported };
+
+/// Takes the folder's lock without waiting; the file is kept open while taken.
+Lock TakeLock(const std::string& folder) {
+#ifdef __EMSCRIPTEN__
+  // One page holds the browser's storage; its folders have no locks to take.
+  (void)folder;
+  return Lock::Unsupported;
+#else
+  if (HeldLocks().contains(folder)) return Lock::Taken;
+  const std::string path = folder + "/" + AppFolders::kLockName;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return Lock::Unsupported;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd);
+    // A file system without locks cannot tell: the game goes on as it always did.
+    return error == EWOULDBLOCK ? Lock::HeldElsewhere : Lock::Unsupported;
+  }
+  HeldLocks()[folder] = fd;
+  return Lock::Taken;
+#endif
+}
+
+/// Another running copy holds the folder's lock (looked at without keeping it).
+bool HeldByAnotherCopy(const std::string& folder) {
+#ifdef __EMSCRIPTEN__
+  (void)folder;
+  return false;
+#else
+  if (HeldLocks().contains(folder)) return false;
+  const std::string path = folder + "/" + AppFolders::kLockName;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);  // releases a lock taken just to look
+  return held;
+#endif
 }
 
 std::string HomeFolder() {
@@ -319,9 +367,30 @@ bool AppFolders::Init(const Overrides& o) {
     fs::create_directories(*dir, ec);
     if (ec) Log::Error("Cannot create the folder " + *dir + ": " + ec.message());
   }
-  // A save killed between writing and renaming leaves its temporary file behind.
-  FileAccess::RemoveUnfinishedWrites(f.data);
-  if (f.config != f.data) FileAccess::RemoveUnfinishedWrites(f.config);
+  // A save killed between writing and renaming leaves its temporary file behind;
+  // one of another running copy is a save in progress, and is left alone.
+  for (const std::string* dir : {&f.data, &f.config}) {
+    if (dir == &f.config && f.config == f.data) break;
+    if (HeldByAnotherCopy(*dir))
+      Log::Error("Another copy of the game is running on " + *dir + "; its files are left alone.");
+    else
+      FileAccess::RemoveUnfinishedWrites(*dir);
+  }
+  return true;
+}
+
+bool AppFolders::Claim(const Overrides& folders, std::string& problem) {
+  for (const std::string* dir : {&folders.dataDir, &folders.configDir}) {
+    if (dir->empty()) continue;
+    std::error_code ec;
+    fs::create_directories(*dir, ec);
+    if (TakeLock(*dir) == Lock::HeldElsewhere) {
+      problem = "another copy of the game is already running with the folder " + *dir +
+                "; only one may use a set of folders at a time (close the other, or give this one its own "
+                "--data-dir and --config-dir)";
+      return false;
+    }
+  }
   return true;
 }
 

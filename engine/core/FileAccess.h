@@ -48,9 +48,15 @@ class AppFolders {
   /// unset) + "/" + the app's id. Nothing, with the reason in `problem`, when a folder is
   /// needed and no home folder is known.
   static std::optional<Overrides> Locate(const Overrides& overrides, std::string& problem);
+  /// One game per set of folders: locks the data and config folders (a ".lock"
+  /// file in each, held until the process ends) for this process. False, with the
+  /// folder and what to do in `problem`, when another running copy holds one.
+  static bool Claim(const Overrides& folders, std::string& problem);
   /// Locates and creates the folders and clears what interrupted writes left in
-  /// them; false (logged) when they cannot be located.
+  /// them, unless another running copy holds a folder (its writes in progress are
+  /// its own); false (logged) when they cannot be located.
   static bool Init(const Overrides& overrides);
+  static constexpr const char* kLockName = ".lock";
   static const std::string& PersistentData();
   static const std::string& TemporaryCache();
   static const std::string& Config();

@@ -1,8 +1,14 @@
 // The program's command line: finding its content, naming a scene, the help text.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "ScenarioRunner.h"
+#include "engine/core/FileAccess.h"
 
 using scenario::FreshDir;
 using scenario::Quote;
@@ -94,6 +100,59 @@ TEST(CommandLine, TheReadmesExampleScriptPlaysAsTheReadmeSaysToStartIt) {
   bool base = false;
   for (auto& o : dump["objects"]) base = base || o["name"] == "Bungalow Base";
   EXPECT_TRUE(base) << "the bungalow was picked";
+}
+
+TEST(CommandLine, ASecondCopyOnTheSameFoldersDoesNotStartAndLeavesTheFirstCopysSaveAlone) {
+  const std::string dir = FreshDir("second-copy");
+  const std::string folders = " --headless --data-dir data --cache-dir cache --config-dir config";
+  // The first copy plays a long while; a save of its own is half-way (its temporary file).
+  std::ofstream(dir + "/long.script") << "wait 100000\n";
+  std::filesystem::create_directories(dir + "/data");
+  const std::string inProgress = dir + "/data/.Slot1.json.Ab3dE9";
+  std::ofstream(inProgress) << "half a house";
+  FILE* first = ::popen(("cd " + Quote(dir) + "; SDL_AUDIODRIVER=dummy " + Quote(ZORVANTA_BINARY) + folders +
+                         " --script long.script >first.log 2>&1 & echo $!")
+                            .c_str(),
+                        "r");
+  ASSERT_NE(first, nullptr);
+  long pid = 0;
+  ASSERT_EQ(std::fscanf(first, "%ld", &pid), 1);
+  ::pclose(first);
+  // Until the first copy holds its folders (read from the kernel's list of locks,
+  // so that looking never takes the lock from under it).
+  const std::string lock = dir + "/data/" + engine::AppFolders::kLockName;
+  const auto locked = [&lock] {
+    struct stat info {};
+    if (::stat(lock.c_str(), &info) != 0) return false;
+    std::ifstream locks("/proc/locks");
+    const std::string inode = ":" + std::to_string(info.st_ino) + " ";
+    for (std::string line; std::getline(locks, line);)
+      if (line.find("FLOCK") != std::string::npos && line.find(inode) != std::string::npos) return true;
+    return false;
+  };
+  bool held = false;
+  for (int i = 0; i < 200 && !held; ++i) {
+    held = locked();
+    if (!held) ::usleep(50000);
+  }
+  ASSERT_TRUE(held) << "the first copy did not start";
+  // The save in progress was the first copy's own, written after its start: put it back.
+  std::ofstream(inProgress) << "half a house";
+
+  const auto second = Shell("cd " + Quote(dir) + " && SDL_AUDIODRIVER=dummy " + Quote(ZORVANTA_BINARY) + folders +
+                                " --scene MainMenu",
+                            dir);
+  ::kill(static_cast<pid_t>(pid), SIGKILL);
+  EXPECT_EQ(second.status, 3) << second.output;
+  EXPECT_EQ(Count(second.output, "another copy of the game is already running"), 1u) << second.output;
+  EXPECT_TRUE(std::filesystem::exists(inProgress)) << "the first copy's save in progress is left alone";
+
+  // With the first copy gone, the next start clears what its end left behind.
+  const auto after = Shell("cd " + Quote(dir) + " && printf 'frames 2\\n' >quick.script && SDL_AUDIODRIVER=dummy " +
+                               Quote(ZORVANTA_BINARY) + folders + " --scene MainMenu --script quick.script",
+                           dir);
+  EXPECT_EQ(after.status, 0) << after.output;
+  EXPECT_FALSE(std::filesystem::exists(inProgress));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "ScenarioRunner.h"
+#include "engine/core/FileAccess.h"
 
 namespace fs = std::filesystem;
 using scenario::Play;
@@ -82,7 +83,9 @@ TEST_P(KillTable, EveryFileIsOldOrNewAndTheNextStartIsClean) {
         const std::string name = entry.path().filename().string();
         // The slot's picture is ours too; one from before the kill is drawn again when it no longer fits.
         // The house being built is kept as a draft while the session goes on: whole, or not yet there.
-        EXPECT_TRUE(name == "Slot2.json" || name == "Slot2.png" || name == "prefs.json" || name == "Draft.json")
+        // The lock that keeps a second copy out stays, unlocked, for the next start.
+        EXPECT_TRUE(name == "Slot2.json" || name == "Slot2.png" || name == "prefs.json" || name == "Draft.json" ||
+                    name == engine::AppFolders::kLockName)
             << "left behind: " << folder << "/" << name;
         if (name == "Draft.json") {
           EXPECT_TRUE(nlohmann::json::parse(Read(entry.path().string()), nullptr, false).is_object())
