@@ -105,6 +105,7 @@ int Main(int argc, char** argv) {
   }
 
   game::RegisterScenes();
+  game::ExpectPreferenceKinds();
   const std::string first = o.scene.empty() ? game::FirstSceneName() : o.scene;
   if (!engine::World::HasScene(first)) {
     std::fprintf(stderr, "zorvanta: there is no scene \"%s\" (see --help)\n", first.c_str());

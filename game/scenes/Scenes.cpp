@@ -3,21 +3,12 @@
 #include "engine/core/Core.h"
 #include "game/build/Catalogue.h"
 #include "game/build/PartCategories.h"
-#include "game/manipulation/DragController.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/ViewingScene.h"
-#include "game/shell/ParentalGatePro.h"
-#include "game/shell/RatingSystem.h"
 
 namespace game {
 
 void RegisterScenes() {
-  // What the game's preferences hold: a stored value of another kind is dropped when
-  // read, never taken (a "tutorial" of "yes" does not end the first play).
-  using Kind = engine::Prefs::Kind;
-  for (const char* key : {DragController::kTutorialKey, "mute", ParentalGatePro::kAgreeKey, RatingSystem::kCounterKey})
-    engine::Prefs::Expect(key, Kind::Int);
-  for (const char* key : {"musicVolume", "SFXVolume"}) engine::Prefs::Expect(key, Kind::Float);
   engine::World::RegisterScene(kMainMenuScene, [] { BuildMainMenuScene(); });
   engine::World::RegisterScene(kViewingScene, [] {
     RegisterBuildTemplates();

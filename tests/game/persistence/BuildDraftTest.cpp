@@ -101,7 +101,8 @@ TEST_F(DraftTest, ADraftThatCannotBeWrittenKeepsTheChildOnTheBuildScreenWithTheC
   ASSERT_TRUE(engine::FileAccess::WriteAllText(BuildDraft::DraftPath(), R"({"list": [)" + Record(kDoor) + "]}"));
   OpenBuildScene();
   ASSERT_EQ(world().FindGameObjectsWithTag("Door").size(), 1u);
-  // Nothing can be written where the draft goes (as good as a full disk).
+  // The child moves the door on; nothing can be written where the draft goes (as good as a full disk).
+  world().FindGameObjectsWithTag("Door")[0]->localPosition.x += 2;
   fs::remove(BuildDraft::DraftPath());
   fs::create_directories(BuildDraft::DraftPath());
   engine::LogCapture log;
