@@ -896,10 +896,16 @@ def lawn(p, top, bottom, tufts=True, seed=2, flowers=True):
                 p.circle(x, y, 0.035, fill='#ffb13c')
 
 
+SKY_TOPS = {}  # the colour at the top of each background's sky, by the drawing that made it
+
+
 def sky(p, top, bottom):
-    # gradient coordinates are in the picture's y-up space: offset 0 is the bottom
+    # gradient coordinates are in the picture's y-up space: offset 0 is the bottom; the
+    # gradient reaches its top colour at the picture's top edge, where the sky above
+    # (a flat band of that colour, see background_sprites) goes on
     g = p.gradient([(0, bottom), (1, top)], 0, 0, 0, 1)
-    p.rect(-17, -8, 17, 8, fill=g)
+    p.rect(-17, -8, 17, BG_H / 2, fill=g)
+    SKY_TOPS[p] = top
 
 
 def bg_meadow():
@@ -1113,13 +1119,33 @@ BACKGROUNDS = [
 ]
 
 
+# The sky goes on above a background's picture in its top colour, so a camera that
+# sees higher than the picture (a tall screen, zoomed out) finds no pale band there:
+# a small white picture, tinted and stretched.
+SKY_ABOVE = 24
+
+
+def blank():
+    p = Picture()
+    p.rect(-0.04, -0.04, 0.04, 0.04, fill='#ffffff')
+    return Sprite('UI', 'Blank', p, (-0.04, -0.04, 0.04, 0.04), ppu=100)
+
+
+def hex_colour(c):
+    return tuple(int(c[i:i + 2], 16) / 255 for i in (1, 3, 5)) + (1,)
+
+
 def background_sprites():
-    out = []
+    white = blank()
+    out = [white]
+    side = 0.08  # the blank picture's side in world units
     for name, fn in BACKGROUNDS:
         pic = fn()
         spr = Sprite('Background', name, pic, (-BG_W / 2, -BG_H / 2, BG_W / 2, BG_H / 2), ppu=BG_PPU)
         out.append(spr)
-        write_template('Background', name, node(name, [renderer(spr.ref, -100)], tag='Untagged'))
+        above = node('Sky Above', [renderer(white.ref, -100, hex_colour(SKY_TOPS[pic]))],
+                     position=(0, BG_H / 2 + SKY_ABOVE / 2 - 0.01, 0), scale=(BG_W / side, SKY_ABOVE / side, 1))
+        write_template('Background', name, node(name, [renderer(spr.ref, -100)], [above], tag='Untagged'))
     return out
 
 
