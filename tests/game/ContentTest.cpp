@@ -279,7 +279,8 @@ TEST(Content, EveryCataloguePictureHasATilePictureThatReads) {
             EXPECT_LE(longSide, 256);
             // a pale outline on a pale tile is as good as nothing
             EXPECT_GE(visibleOnTile(image), 0.2);
-            // walls and foundations are long strips: their tiles show them close up instead
+            // walls and foundations are long strips: their tiles stay nearly square (a wall under
+            // its faded roof, a foundation close up)
             if (cat == "Walls" || cat == "Foundation") {
                 EXPECT_GE(shortSide, longSide * 3 / 4);
             }

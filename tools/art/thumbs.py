@@ -9,8 +9,8 @@ read on a tile of about 15 mm, at most THUMB pixels on a side:
 * bases: the finished house of the style, put together on the base's own anchors
   (wall, roof, door and windows, the foundation under the slab), not the blueprint
   a base is in the game before it is dressed;
-* walls: the house's left corner, close up, standing on its slab, so the material
-  and the trims are big enough to tell apart;
+* walls: the whole wall on its slab under the style's faded roof, so it reads as the
+  walls of a house (a close-up of one corner read as a piece cut off);
 * foundations: their left corner close up, under a faded slab and wall, so the
   tile says "the part under the house";
 * roofs: the whole roof over the faded top of its wall;
@@ -129,12 +129,17 @@ def style_of(name):
 def wall_thumb(ref):
     s = style_of(ref.split('/', 1)[1])
     sc = Scene()
-    sc.template('Base', s.name + ' Base', 0, 0)
+    t = sc.template('Base', s.name + ' Base', 0, 0)
+    rx, ry = anchor(t, 'RoofBase')
     sc.sprite(ref, 0, 0.4, 0)
-    # the left corner of the house on its slab, as high as the wall (or as wide, for tall narrow houses)
-    side = min(s.h + 0.37, s.w + 0.9)
-    left = -s.w / 2 - SLAB_MARGIN - 0.1
-    sc.render(thumb_path(ref), square(left, -0.1, side), rounded=True)
+    # the whole wall on its slab under a faded roof: the walls of a house (a close-up of
+    # one corner read as a piece cut off)
+    sc.sprite('Roof/' + roof_name(s, s.roofs[0]), rx, ry, 2, FADED)
+    # the tile stays nearly square: room above and below a wide house, beside a tall one
+    x0, y0, x1, y1 = sc.bounds(0.1)
+    tall = max(0.0, 0.8 * (x1 - x0) - (y1 - y0)) / 2
+    wide = max(0.0, 0.8 * (y1 - y0) - (x1 - x0)) / 2
+    sc.render(thumb_path(ref), (x0 - wide, y0 - tall, x1 + wide, y1 + tall))
 
 
 def foundation_thumb(ref):
