@@ -135,6 +135,33 @@ TEST(SavedAtRestMidway, ASaveDuringARecolourKeepsTheColourItComesTo) {
   ExpectSame(RecordsIn(slot), shown);
 }
 
+// A wall carried onto its anchor, then the interface touched again and again:
+// the wall keeps its own size, and that is the size saved.
+TEST(SavedAtRestMidway, TouchesOfTheInterfaceAfterASnapNeitherGrowTheWallNorWhatIsSaved) {
+  const std::string wall = "Bungalow_Plain_Zorvanta_20221003";
+  std::string script = "frames 3\nclick \"Build Toggle\"\nwait 1.2\nclick \"Grid/Bungalow Base\"\nframes 2\n"
+                       "click \"Wall Toggle\"\nframes 2\nclick \"Grid/" + wall + "\"\nwait 0.4\n"
+                       "click \"Build Toggle\"\nwait 0.6\n"
+                       // Carried onto its anchor: it is the part last carried.
+                       "drag \"obj:Building/" + wall + "\" \"obj:Building/Bungalow Base/WallAnchor\" 10\n";
+  for (int touch = 0; touch < 20; ++touch) script += "click \"Colour Toggle\"\n";
+  script += "wait 1\nclick \"Save Button\"\nwait 0.3\nclick Slot1\nframes 2\nclick \"Save Confirm\"\nwait 4\n"
+            "dump saved.json\n";
+  auto run = Play(script, {"--pref", "tutorial=1", "--screen", "1280x720"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  const json saved = run.Dump("saved.json");
+  const json* part = scenario::Object(saved, "Building/Bungalow Base/WallAnchor/" + wall);
+  ASSERT_NE(part, nullptr) << "the wall is back on its anchor";
+  EXPECT_EQ((*part)["localScale"], json::array({1.0, 1.0, 1.0}));
+  size_t snaps = 0;
+  for (auto& a : saved["audio"]) snaps += a["clip"] == "Sounds/Snap";
+  EXPECT_EQ(snaps, 1u) << "one click for the snap, none for the touches";
+  std::ifstream in(run.File("data/Slot1.json"));
+  const json slot = json::parse(std::string(std::istreambuf_iterator<char>(in), {}), nullptr, false);
+  ASSERT_TRUE(slot.is_object()) << run.output;
+  ExpectSame(RecordsIn(slot), PartsIn(saved));
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, SavedAtRest, ::testing::Range(1, 17));
 
 }  // namespace
