@@ -122,7 +122,6 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
     default:
       break;
   }
-  FollowAway();
 }
 
 void HandleKey(const SDL_KeyboardEvent& e) {
@@ -188,9 +187,12 @@ void HandleEvent(const SDL_Event& e) {
   }
 }
 
+/// Handles every event that came, then follows where the window ended up: a
+/// window manager that hides and shows a new window in one go holds nothing.
 void PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
+  FollowAway();
 }
 
 /// Vsync may be missing or faster than wanted: each frame starts no sooner than

@@ -113,6 +113,18 @@ TEST_F(PlatformTest, AWindowStaysHeldUntilEveryReasonForBeingAwayIsGone) {
   EXPECT_TRUE(Shown());
 }
 
+TEST_F(PlatformTest, AWindowHiddenAndShownInOneGoIsNeverHeld) {
+  // What a window manager does to a new window as it takes it in.
+  int leavings = 0;
+  engine->AddLeavingListener([&](Engine::Leaving) { ++leavings; });
+  PushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
+  PushWindowEvent(SDL_WINDOWEVENT_SHOWN);
+  EXPECT_TRUE(Shown());
+  EXPECT_FALSE(Platform::Away());
+  EXPECT_EQ(leavings, 0) << "the game was not sent away";
+  EXPECT_EQ(Log::Count("the game waits"), 0u);
+}
+
 TEST_F(PlatformTest, KeysSwitchFullScreenAndTheChoiceIsKept) {
   struct Step {
     SDL_Keycode key;
