@@ -157,6 +157,7 @@ struct Game {
   engine::Engine engine{Options()};
   bool ready = false;
   std::string problem;
+  std::vector<engine::Ref<engine::GameObject>> parts;
   explicit Game(bool window = false) {
     engine::Sprite::ClearCache();
     engine::PlatformOptions platform;
@@ -213,7 +214,7 @@ std::vector<std::shared_ptr<engine::Sprite>> PartPictures() {
 }
 
 /// `n` parts of the build scene's pictures spread over the building area.
-bool AddParts(benchmark::State& state, int n) {
+bool AddParts(benchmark::State& state, int n, std::vector<engine::Ref<engine::GameObject>>& made) {
   const auto pictures = PartPictures();
   if (pictures.empty()) {
     state.SkipWithError("the build scene's catalogues name no part pictures");
@@ -226,6 +227,7 @@ bool AddParts(benchmark::State& state, int n) {
     auto* r = o->AddComponent<engine::SpriteRenderer>();
     r->sprite = pictures[static_cast<size_t>(i) % pictures.size()];
     r->sortingOrder = i % 7;
+    made.emplace_back(o);
   }
   return true;
 }
@@ -251,24 +253,46 @@ bool SetUpBuildScene(benchmark::State& state, Game& g, bool panels, int parts) {
   g.engine.GetWorld().LoadSceneNow(game::kBuildScene);
   g.Frames(30);
   if (panels) OpenBuildAndGardenPanels(g);
-  if (parts && !AddParts(state, parts)) return false;
+  if (parts && !AddParts(state, parts, g.parts)) return false;
   g.Frames(90);
   return true;
 }
 
+/// Every part nudged sideways and back, a few pixels each frame, so that nothing
+/// of the last frame can be kept: the cost of a frame while everything moves.
+class Moving {
+ public:
+  explicit Moving(Game& g) : game_(g) {}
+  void Step() {
+    const float dx = frame_++ % 2 ? -0.03f : 0.03f;
+    for (auto& part : game_.parts)
+      if (part) part->localPosition.x += dx;
+  }
+
+ private:
+  Game& game_;
+  int frame_ = 0;
+};
+
 /// One drawn frame of the build scene, headless (software, 1920x1080).
-void BuildSceneFrame(benchmark::State& state, bool panels, int parts) {
+void BuildSceneFrame(benchmark::State& state, bool panels, int parts, bool moving = false) {
   if (!ContentFound(state)) return;
   Game g;
   if (!SetUpBuildScene(state, g, panels, parts)) return;
-  for (auto _ : state) g.engine.Step();
+  Moving motion(g);
+  for (auto _ : state) {
+    if (moving) motion.Step();
+    g.engine.Step();
+  }
 }
 void BM_BuildSceneFrameEmpty(benchmark::State& state) { BuildSceneFrame(state, false, 0); }
 void BM_BuildSceneFramePanelsOpen(benchmark::State& state) { BuildSceneFrame(state, true, 0); }
 void BM_BuildSceneFrame1000Parts(benchmark::State& state) { BuildSceneFrame(state, false, 1000); }
+void BM_BuildSceneFrame1000PartsMoving(benchmark::State& state) { BuildSceneFrame(state, false, 1000, true); }
 BENCHMARK(BM_BuildSceneFrameEmpty)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_BuildSceneFramePanelsOpen)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_BuildSceneFrame1000Parts)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_BuildSceneFrame1000PartsMoving)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 /// The floors under a software frame, in the same run: the device clearing and
 /// presenting an empty 1920x1080 frame, and a bare copy of that many pixels.
@@ -346,7 +370,7 @@ class VirtualDisplay {
 /// renderer on the virtual display (Mesa's llvmpipe here), paced by nothing:
 /// the time is the drawing and presenting itself. Beside it, a bare clear and
 /// present of the same window in the same run.
-void WindowFrame(benchmark::State& state, bool floor, int parts) {
+void WindowFrame(benchmark::State& state, bool floor, int parts, bool moving = false) {
   if (!ContentFound(state)) return;
   if (const std::string& problem = VirtualDisplay::Get().Problem(); !problem.empty()) {
     state.SkipWithError(problem.c_str());
@@ -367,7 +391,11 @@ void WindowFrame(benchmark::State& state, bool floor, int parts) {
         }
       }
     } else if (SetUpBuildScene(state, g, false, parts)) {
-      for (auto _ : state) g.engine.Step();
+      Moving motion(g);
+      for (auto _ : state) {
+        if (moving) motion.Step();
+        g.engine.Step();
+      }
       state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     }
   }
@@ -376,9 +404,11 @@ void WindowFrame(benchmark::State& state, bool floor, int parts) {
 void BM_WindowFrameFloorClearPresent(benchmark::State& state) { WindowFrame(state, true, 0); }
 void BM_WindowFrameEmpty(benchmark::State& state) { WindowFrame(state, false, 0); }
 void BM_WindowFrame1000Parts(benchmark::State& state) { WindowFrame(state, false, 1000); }
+void BM_WindowFrame1000PartsMoving(benchmark::State& state) { WindowFrame(state, false, 1000, true); }
 BENCHMARK(BM_WindowFrameFloorClearPresent)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_WindowFrameEmpty)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_WindowFrame1000Parts)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_WindowFrame1000PartsMoving)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 /// Parts put in front of the house through the spawner, as presses of the garden
 /// and window buttons (a garden part is a prop; a window brings its selection marker).

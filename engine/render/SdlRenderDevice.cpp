@@ -307,6 +307,7 @@ std::shared_ptr<Texture> SdlRenderDevice::CreateTexture(const Image& image) {
 }
 
 void SdlRenderDevice::Clear(Color color) {
+  recordingClipped_ = false;
   Command c;
   c.kind = Command::Kind::Clear;
   c.color = SDL_Color{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
@@ -410,11 +411,26 @@ void SdlRenderDevice::DrawGeometry(const Texture* texture, std::span<const Verte
   // is cut its pixels may fall a row or a column apart: such a drawing is only
   // ever drawn again whole. Flat shapes and pictures copied at their size are
   // the same pixels however they are cut.
-  if (sdlTexture) {
+  // A window's renderer cuts with a scissor, after the picture is sampled: any
+  // drawing is the same pixels however it is cut.
+  if (sdlTexture && software_) {
     thread_local std::vector<SDL_Vertex> probe;
     probe.assign(frame_.vertices.begin() + c.vertexFrom, frame_.vertices.end());
     c.cutsExactly = probe.size() == 4 && indices.size() == 6 &&
                     SnapQuadToPixels(probe, sdlTexture->width, sdlTexture->height);
+    // A still background is copied from its screen-sized picture (DrawScreenCopy),
+    // pixel for pixel, once it has been drawn the same way before.
+    const auto evenAndOpaque = [&] {
+      return std::all_of(probe.begin(), probe.end(), [&](const SDL_Vertex& v) {
+        return std::memcmp(&v.color, &probe[0].color, sizeof v.color) == 0 && v.color.a == 255;
+      });
+    };
+    if (!c.cutsExactly && probe.size() == 4 && indices.size() == 6 && !recordingClipped_ && sdlTexture->opaque &&
+        evenAndOpaque() && screenCopy_.ready &&
+        screenCopy_.textureId == sdlTexture->id &&
+        ClipQuadToScreen(probe, static_cast<float>(Width()), static_cast<float>(Height())) &&
+        std::memcmp(probe.data(), screenCopy_.quad.data(), sizeof screenCopy_.quad) == 0)
+      c.cutsExactly = true;
   }
   frame_.commands.push_back(c);
 }
@@ -770,6 +786,7 @@ void SdlRenderDevice::FillIntoScreen(std::span<const SDL_Rect> rects, SDL_Color 
 }
 
 void SdlRenderDevice::SetClip(std::optional<RectInt> clip) {
+  recordingClipped_ = clip.has_value();
   Command c;
   c.kind = Command::Kind::Clip;
   c.clipped = clip.has_value();

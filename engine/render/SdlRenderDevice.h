@@ -124,6 +124,7 @@ class SdlRenderDevice final : public RenderDevice {
   std::optional<SDL_Rect> only_;     // the rectangle being drawn again
   std::optional<SDL_Rect> ownClip_;  // the clip the frame asked for
   bool nothingShows_ = false;
+  bool recordingClipped_ = false;  // the frame asked for a clip, as far as it is recorded
   struct Batch {
     bool open = false;
     SDL_Texture* handle = nullptr;
