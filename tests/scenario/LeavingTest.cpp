@@ -190,7 +190,10 @@ TEST_P(InAWindow, LeavingRightAfterBuildingKeepsTheHouse) {
       << "logged() { for i in $(seq 300); do [ $(grep -c \"$1\" output.txt) -ge $2 ] && return 0; sleep 0.1; done; "
          "return 1; }\n"
       << "openbox >/dev/null 2>&1 &\nwm=$!\nsleep 1\n"
-      << "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 " << scenario::Quote(ZORVANTA_BINARY)
+      // The desktop's own libraries (D-Bus under the X11 video system) keep a little memory to
+      // the end; the sanitizer build's leak check is for our code, which the headless runs cover.
+      << "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "
+      << scenario::Quote(ZORVANTA_BINARY)
       << " --data-dir data --cache-dir cache --config-dir config --scene Build --pref tutorial=1"
          " --screen 800x450 >output.txt 2>&1 &\npid=$!\n"
       << "logged 'The window is back' 1\nw=$(xdotool search --pid $pid 2>/dev/null | head -1)\nsleep 1\n"
