@@ -475,6 +475,29 @@ void BM_PeakMemoryBuildScene1000Parts(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakMemoryBuildScene1000Parts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
+/// Start-up to the first build frame with a house of `n` parts left there as the
+/// draft, which comes back as the screen opens; beside it the same start with no draft.
+void BM_ColdStartWithDraft(benchmark::State& state) {
+  if (!ContentFound(state)) return;
+  const fs::path draft = DraftFile();
+  const std::string text = game::ToJson(Building(static_cast<int>(state.range(0))));
+  double withDraft = 0, without = 0;
+  for (auto _ : state) {
+    fs::remove(draft);
+    without += RunProgram(GameArgs(game::kBuildScene, 1)).ms;
+    fs::create_directories(draft.parent_path());
+    std::ofstream(draft) << text;
+    const Run g = RunProgram(GameArgs(game::kBuildScene, 1));
+    state.SetIterationTime(g.ms / 1000.0);
+    withDraft += g.ms;
+  }
+  fs::remove(draft);
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["withoutDraftMs"] = without / runs;
+  state.counters["draftMs"] = (withDraft - without) / runs;
+}
+BENCHMARK(BM_ColdStartWithDraft)->Arg(1000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+
 /// Bringing back a saved building of `n` parts on the viewing screen, the waits
 /// between folders left out; per part beside a bare parse of the same file,
 /// timed in the same run.

@@ -19,6 +19,11 @@ constexpr long long kMaxCellsPerCollider = 4096;
 
 struct Grid {
   std::vector<PolygonCollider2D*> colliders;  // registered, in the order they were enabled
+  // Where each registered collider stands in `colliders`; one taken away leaves a
+  // hole there until the next rebuild closes the gaps, so a building of thousands
+  // of parts is registered and taken away in linear time.
+  std::unordered_map<const PolygonCollider2D*, size_t> places;
+  size_t holes = 0;
   std::vector<Bounds2D> bounds;               // per collider, as of the last rebuild
   std::unordered_map<long long, std::vector<int>> cells;
   std::vector<int> large;
@@ -43,7 +48,15 @@ long long CellOf(float v, float size) {
   return cell < kCellReach ? static_cast<long long>(cell) : (1ll << 30);
 }
 
+void CloseHoles(Grid& g) {
+  if (g.holes == 0) return;
+  std::erase(g.colliders, nullptr);
+  for (size_t i = 0; i < g.colliders.size(); ++i) g.places[g.colliders[i]] = i;
+  g.holes = 0;
+}
+
 void Rebuild(Grid& g) {
+  CloseHoles(g);
   g.cells.clear();
   g.large.clear();
   g.bounds.resize(g.colliders.size());
@@ -215,15 +228,17 @@ size_t Physics2D::LastQueryCandidateCount() { return State().lastCandidates; }
 
 void Physics2D::Register(PolygonCollider2D* collider) {
   Grid& g = State();
-  if (std::find(g.colliders.begin(), g.colliders.end(), collider) == g.colliders.end()) g.colliders.push_back(collider);
+  if (g.places.try_emplace(collider, g.colliders.size()).second) g.colliders.push_back(collider);
   g.dirty = true;
 }
 
 void Physics2D::Unregister(PolygonCollider2D* collider) {
   Grid& g = State();
-  auto it = std::find(g.colliders.begin(), g.colliders.end(), collider);
-  if (it == g.colliders.end()) return;
-  g.colliders.erase(it);
+  const auto it = g.places.find(collider);
+  if (it == g.places.end()) return;
+  g.colliders[it->second] = nullptr;
+  g.places.erase(it);
+  ++g.holes;
   g.dirty = true;
 }
 

@@ -89,8 +89,16 @@ bool BuildDraft::Keep() {
     if (std::filesystem::remove(path, error)) engine::Log::Info("The empty building leaves no draft.");
     return !error;
   }
+  const size_t parts = records.size();
+  const std::string document = ToJson(JsonableListWrapper<GODetails>(std::move(records)));
+  // A draft the game could not read back would keep the house in name only.
+  if (document.size() > kMaxBuildingBytes) {
+    engine::Log::Info("The house could not be kept as a draft: it is too large to be read back (" +
+                      std::to_string(parts) + " parts).");
+    return false;
+  }
   std::string failure;
-  if (!engine::FileAccess::ReplaceCrashSafe(path, ToJson(JsonableListWrapper<GODetails>(std::move(records))), &failure)) {
+  if (!engine::FileAccess::ReplaceCrashSafe(path, document, &failure)) {
     engine::Log::Info("The house could not be kept as a draft: " + failure);
     return false;
   }
@@ -138,6 +146,8 @@ int BuildDraft::Restore() {
   }
   std::vector<bool> back(draft->list.size(), false);
   std::vector<std::pair<GameObject*, const PartCategory*>> made;
+  // The parts' collaborators are found once for the whole house, not once a part.
+  Draggable::Batch batch;
   for (const PartCategory& folder : kPartCategories) {
     // Each record is looked for in the folder's listing, read once per folder.
     const std::set<std::string> files = engine::Resources::FilesIn(folder.folder);

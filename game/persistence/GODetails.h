@@ -68,8 +68,10 @@ inline constexpr float kMaxPartScale = 10;
 /// limits above), or empty text when they can be.
 std::string WhyNotAHouse(const std::vector<GODetails>& records);
 
-/// Caps on a slot file: far above a real building (a 1,000-part one is about 550 KB).
-inline constexpr size_t kMaxBuildingBytes = 8u << 20;
+/// Caps on a slot file: far above a real building (a 1,000-part one is about 550 KB,
+/// so this holds some 60,000 parts). The game never writes a building larger than it
+/// reads back.
+inline constexpr size_t kMaxBuildingBytes = 32u << 20;
 inline constexpr int kMaxBuildingDepth = 8;
 
 }  // namespace game

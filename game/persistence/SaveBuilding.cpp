@@ -126,7 +126,12 @@ engine::Routine SaveBuilding::SaveAsync(std::string nameOfToggle) {
   co_await engine::WaitForSeconds{kSavingSeconds};
 
   const std::string document = ToJson(JsonableListWrapper<GODetails>(_objectID));
-  const bool written = engine::FileAccess::ReplaceCrashSafe(path, document);
+  // A slot the game could not read back would hold the house in name only.
+  const bool fits = document.size() <= kMaxBuildingBytes;
+  if (!fits)
+    engine::Log::Info("The house is too large to be read back (" + std::to_string(_objectID.size()) +
+                      " parts); the slot is left as it was.");
+  const bool written = fits && engine::FileAccess::ReplaceCrashSafe(path, document);
   isOverwrite = false;
   if (written) {
     // The slot's face shows the house; a picture that cannot be written is drawn again when shown.

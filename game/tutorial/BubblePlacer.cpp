@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/build/PartCategories.h"
 #include "game/tutorial/ScreenRects.h"
@@ -50,9 +51,10 @@ std::vector<engine::Rect> BubblePlacer::ShownControls() const {
 engine::Rect BubblePlacer::HouseOnScreen() {
   engine::Rect house;
   bool any = false;
+  const engine::Camera* camera = engine::Camera::Main();
   for (const char* tag : kHouseTags)
     for (GameObject* part : engine::World::Current().FindGameObjectsWithTag(tag)) {
-      const engine::Rect r = SpriteScreenRect(part);
+      const engine::Rect r = SpriteScreenRect(part, camera);
       if (r.Empty()) continue;
       house = any ? house.Union(r) : r;
       any = true;

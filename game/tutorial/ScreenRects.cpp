@@ -14,9 +14,10 @@ engine::Rect ElementScreenRect(const engine::GameObject* element) {
   return rect ? rect->ScreenRect() : engine::Rect{};
 }
 
-engine::Rect SpriteScreenRect(const engine::GameObject* part) {
+engine::Rect SpriteScreenRect(const engine::GameObject* part) { return SpriteScreenRect(part, engine::Camera::Main()); }
+
+engine::Rect SpriteScreenRect(const engine::GameObject* part, const engine::Camera* camera) {
   auto* renderer = part ? part->GetComponent<engine::SpriteRenderer>() : nullptr;
-  engine::Camera* camera = engine::Camera::Main();
   if (!renderer || !renderer->sprite || !camera) return {};
   const engine::Affine2D m = part->WorldMatrix();
   const engine::Vector2 lo = renderer->sprite->LocalMin(), hi = renderer->sprite->LocalMax();

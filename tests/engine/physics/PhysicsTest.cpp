@@ -190,6 +190,25 @@ TEST_F(PhysicsTest, PlacesAndSizesFarBeyondTheSceneAreStillFoundWhereTheyStand) 
   EXPECT_EQ(Physics2D::Raycast({1e30f, 1e30f}, {-1, -1}, 1e30f).collider, huge);
 }
 
+TEST_F(PhysicsTest, AmongEqualsTheOneEnabledLastIsOnTopWhateverWasTakenAwayBetween) {
+  // Same order and depth: the one drawn later wins; taking colliders away (a building
+  // cleared part by part) and back keeps that rule.
+  std::vector<PolygonCollider2D*> boxes;
+  for (int i = 0; i < 6; ++i) boxes.push_back(Box("B" + std::to_string(i), {0, 0, 0}, 1, 3));
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), boxes[5]);
+  for (int i : {5, 2, 3}) boxes[static_cast<size_t>(i)]->SetEnabled(false);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), boxes[4]);
+  boxes[2]->SetEnabled(true);  // back, as the latest
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), boxes[2]);
+  boxes[4]->SetEnabled(false);
+  boxes[2]->SetEnabled(false);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), boxes[1]);
+  for (PolygonCollider2D* b : boxes) b->SetEnabled(false);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), nullptr);
+  boxes[0]->SetEnabled(true);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), boxes[0]);
+}
+
 TEST_F(PhysicsTest, RayAlongADirectionMeetsTheFirstCollider) {
   auto* a = Box("A", {5, 0, 0}, 1, 0);
   Box("B", {10, 0, 0}, 1, 9);
