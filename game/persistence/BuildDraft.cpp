@@ -20,6 +20,7 @@
 #include "game/persistence/GODetails.h"
 #include "game/persistence/LoadBuilding.h"
 #include "game/persistence/SaveBuilding.h"
+#include "game/persistence/SlotStore.h"
 
 namespace game {
 
@@ -66,7 +67,7 @@ void SetAside(const std::string& why) {
 
 void BuildDraft::Reflect(engine::Reflector& r) { r.Field("building", building); }
 
-std::string BuildDraft::DraftPath() { return SaveBuilding::SlotPath(kDraftName); }
+std::string BuildDraft::DraftPath() { return SlotStore::SlotPath(kDraftName); }
 
 std::string BuildDraft::DamagedDraftPath() { return DraftPath() + ".bad"; }
 
@@ -153,7 +154,7 @@ int BuildDraft::Restore() {
     const std::set<std::string> files = engine::Resources::FilesIn(folder.folder);
     for (size_t i = 0; i < draft->list.size(); ++i) {
       const GODetails& record = draft->list[i];
-      if (!SaveBuilding::IsSafeSlotName(record._name)) continue;
+      if (!SlotStore::IsSafeName(record._name)) continue;
       const std::string asset = std::string(folder.folder) + "/" + record._name;
       GameObject* part = nullptr;
       if (folder.isSprite) {

@@ -71,8 +71,8 @@ void LoadBuilding::LoadSlot(std::string_view slotName) {
     engine::Log::Info("The building is still being set up; the press is ignored.");
     return;
   }
-  const bool safeName = SaveBuilding::IsSafeSlotName(slotName);
-  const std::string path = safeName ? SaveBuilding::SlotPath(slotName) : std::string();
+  const bool safeName = SlotStore::IsSafeName(slotName);
+  const std::string path = safeName ? SlotStore::SlotPath(slotName) : std::string();
   SlotStore::Slot slot = SlotStore::Read(slotName);  // says why when it cannot
   if (slot.state == SlotStore::State::Damaged) {
     // A damaged slot says so at once, without an advert in front; its file stays
@@ -95,7 +95,7 @@ void LoadBuilding::LoadSlot(std::string_view slotName) {
   // A saved name is only ever an asset name: one that is not a plain name never
   // reaches a folder path.
   const size_t before = records.size();
-  std::erase_if(records, [](const GODetails& d) { return !SaveBuilding::IsSafeSlotName(d._name); });
+  std::erase_if(records, [](const GODetails& d) { return !SlotStore::IsSafeName(d._name); });
   if (records.size() != before)
     engine::Log::Info(std::to_string(before - records.size()) + " saved part(s) of " + path +
                       " have a name that is not a plain name; they are left out.");

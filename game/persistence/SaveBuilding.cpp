@@ -183,18 +183,9 @@ void SaveBuilding::Save(std::string_view tag, bool multiple) {
   }
 }
 
-std::string SaveBuilding::SlotPath(std::string_view slotName) {
-  return engine::AppFolders::PersistentData() + "/" + std::string(slotName) + ".json";
-}
+std::string SaveBuilding::SlotPath(std::string_view slotName) { return SlotStore::SlotPath(slotName); }
 
-bool SaveBuilding::IsSafeSlotName(std::string_view slotName) {
-  if (slotName.empty() || slotName.find("..") != std::string_view::npos) return false;
-  for (const char ch : slotName) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (ch == '/' || ch == '\\' || c < 0x20 || c == 0x7F) return false;
-  }
-  return true;
-}
+bool SaveBuilding::IsSafeSlotName(std::string_view slotName) { return SlotStore::IsSafeName(slotName); }
 
 SaveBuilding::SlotState SaveBuilding::ReadSlotState(std::string_view slotName) {
   return SlotStore::Read(slotName).state;

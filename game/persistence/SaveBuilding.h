@@ -112,12 +112,12 @@ class SaveBuilding final : public engine::Component {
   bool IsOverwrite() const { return isOverwrite; }
   bool IsSaving() const { return saving_; }
 
-  /// The slot's file: persistent data folder + "/" + slot name + ".json".
+  /// The slot's file and the rule for slot names, as the slot store has them.
   static std::string SlotPath(std::string_view slotName);
-  /// A slot name is used as a file name: no separators, "..", control characters or empty names.
   static bool IsSafeSlotName(std::string_view slotName);
   /// What a slot shows on the slot screens.
   using SlotState = SlotStore::State;
+  /// What the slot's face shows (the slot store's reading of its file).
   static SlotState ReadSlotState(std::string_view slotName);
 
   void Start() override;

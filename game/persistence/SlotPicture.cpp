@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/persistence/LoadBuilding.h"
 #include "game/persistence/SaveBuilding.h"
+#include "game/persistence/SlotStore.h"
 
 namespace game {
 namespace {
@@ -102,7 +103,7 @@ std::vector<Layer> LayersOf(const std::vector<GODetails>& records) {
     // Every record is tried in every folder and most are not there: each folder is read once.
     const std::set<std::string> files = engine::Resources::FilesIn(folder._location);
     for (const GODetails& record : records) {
-      if (!SaveBuilding::IsSafeSlotName(record._name)) continue;
+      if (!SlotStore::IsSafeName(record._name)) continue;
       if (folder._isSprite) {
         if (!files.contains(record._name + ".png")) continue;
         std::shared_ptr<Sprite> sprite = Sprite::Load(folder._location + "/" + record._name);
@@ -307,7 +308,7 @@ bool SlotPicture::Write(std::string_view slotName, const std::vector<GODetails>&
 }
 
 bool SlotPicture::WriteImage(std::string_view slotName, const Image& picture, std::string_view slotText) {
-  if (!SaveBuilding::IsSafeSlotName(slotName)) return false;
+  if (!SlotStore::IsSafeName(slotName)) return false;
   const auto png = picture.EncodePng({{kTextKey, Fingerprint(slotText)}});
   std::string failure;
   const std::string path = PicturePath(slotName);

@@ -2,14 +2,26 @@
 
 #include "engine/core/FileAccess.h"
 #include "engine/core/Log.h"
-#include "game/persistence/SaveBuilding.h"
 
 namespace game {
 
+std::string SlotStore::SlotPath(std::string_view slotName) {
+  return engine::AppFolders::PersistentData() + "/" + std::string(slotName) + ".json";
+}
+
+bool SlotStore::IsSafeName(std::string_view name) {
+  if (name.empty() || name.find("..") != std::string_view::npos) return false;
+  for (const char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (ch == '/' || ch == '\\' || c < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
 SlotStore::Slot SlotStore::Read(std::string_view slotName) {
   Slot slot;
-  if (!SaveBuilding::IsSafeSlotName(slotName)) return slot;
-  const std::string path = SaveBuilding::SlotPath(slotName);
+  if (!IsSafeName(slotName)) return slot;
+  const std::string path = SlotPath(slotName);
   if (!engine::FileAccess::Exists(path)) return slot;
   slot.hasFile = true;
   slot.state = State::Damaged;

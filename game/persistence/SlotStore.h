@@ -33,6 +33,12 @@ class SlotStore {
     std::vector<GODetails> records;
   };
 
+  /// The slot's file: persistent data folder + "/" + slot name + ".json".
+  static std::string SlotPath(std::string_view slotName);
+  /// A slot name is used as a file name: no separators, "..", control characters or
+  /// empty names. A part's saved name is held to the same rule before it names an asset.
+  static bool IsSafeName(std::string_view name);
+
   /// Reads the slot's file once: at most kMaxBuildingBytes (a larger file is not read
   /// at all), parsed and checked for a house the game could have made. Whatever makes
   /// it Damaged is said in one log line.
