@@ -1,7 +1,8 @@
 // Every way out of the game keeps the house being built: a stop signal, and a
 // game killed outright at a random moment, which may lose only the last few
 // seconds. The real program runs in the background here, so the test can stop
-// it from outside while it builds.
+// it from outside while it builds. (The window build's ways out are played in
+// tests/window.)
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -145,85 +146,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, ::testing::Values(SIGTERM, SIGINT,
                          [](const auto& info) { return std::string(info.param == SIGTERM  ? "SIGTERM"
                                                                    : info.param == SIGINT ? "SIGINT"
                                                                                           : "SIGHUP"); });
-
-// The window build under a virtual display with a window manager: a base is made
-// by mouse on the real window, then the window is left at once, before the house
-// could have been kept on its own.
-struct WindowCase {
-  const char* label;
-  const char* leave;  // shell lines; $w is the window, $pid the game
-  bool endsCleanly;
-};
-
-void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.label; }
-
-bool HasProgram(const char* name) { return scenario::Shell(std::string("command -v ") + name, ".").status == 0; }
-
-class InAWindow : public ::testing::TestWithParam<WindowCase> {};
-
-TEST_P(InAWindow, LeavingRightAfterBuildingKeepsTheHouse) {
-  for (const char* tool : {"xvfb-run", "openbox", "xdotool"})
-    if (!HasProgram(tool)) GTEST_SKIP() << tool << " is missing (scripts/setup installs it)";
-  const WindowCase& c = GetParam();
-  const std::string dir = scenario::FreshDir("window");
-  // Where the controls are: the same screen headless (a virtual display reports no
-  // density, so the window takes 160 dpi too).
-  const std::vector<std::string> screen = {"--pref", "tutorial=1", "--screen", "800x450", "--dpi", "160"};
-  const auto layout = Play("frames 3\ndump closed.json\nclick \"Build Toggle\"\nwait 1.2\ndump open.json\n", screen,
-                           scenario::FreshDir("layout"));
-  ASSERT_EQ(layout.status, 0) << layout.output;
-  const auto centre = [](const json& dump, const std::string& path) {
-    const json* o = scenario::Object(dump, path);
-    if (!o) return std::string("0 0");
-    const json& r = (*o)["ui"]["screenRect"];
-    return std::to_string(static_cast<int>(r["x"].get<float>() + r["width"].get<float>() / 2)) + " " +
-           std::to_string(static_cast<int>(r["y"].get<float>() + r["height"].get<float>() / 2));
-  };
-  const std::string toggle = centre(layout.Dump("closed.json"), "Interface/Main UI/Rail/Build Toggle");
-  const std::string base =
-      centre(layout.Dump("open.json"), "Interface/Main UI/Panel Dock/Build Panel/Scroll/Grid/Bungalow Base");
-  ASSERT_NE(base, "0 0");
-
-  // The game's own log says when its window is up and when it is held; a loaded
-  // machine makes slow frames, so nothing here waits a fixed time for the game.
-  std::ofstream(dir + "/leave.sh")
-      << "logged() { for i in $(seq 300); do [ $(grep -c \"$1\" output.txt) -ge $2 ] && return 0; sleep 0.1; done; "
-         "return 1; }\n"
-      << "openbox >/dev/null 2>&1 &\nwm=$!\nsleep 1\n"
-      // The desktop's own libraries (D-Bus under the X11 video system) keep a little memory to
-      // the end; the sanitizer build's leak check is for our code, which the headless runs cover.
-      << "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "
-      << scenario::Quote(ZORVANTA_BINARY)
-      << " --data-dir data --cache-dir cache --config-dir config --scene Build --pref tutorial=1"
-         " --screen 800x450 >output.txt 2>&1 &\npid=$!\n"
-      << "logged 'The window is back' 1\nw=$(xdotool search --pid $pid 2>/dev/null | head -1)\nsleep 1\n"
-      << "xdotool mousemove --window $w " << toggle << " click 1\nsleep 2\n"
-      // Time for the frames that make the base, well inside the seconds the house takes to settle.
-      << "xdotool mousemove --window $w " << base << " click 1\nsleep 0.8\n"
-      << c.leave << "\n"
-      << "for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done\n"
-      << "kill -9 $pid 2>/dev/null\nwait $pid\necho \"ended $?\"\nkill $wm\n";
-  const auto run = scenario::Shell("cd " + scenario::Quote(dir) +
-                                       " && xvfb-run -a -s '-screen 0 1280x800x24' sh leave.sh",
-                                   dir);
-  std::ifstream in(dir + "/output.txt");
-  const std::string output(std::istreambuf_iterator<char>(in), {});
-  ASSERT_NE(run.output.find(c.endsCleanly ? "ended 0" : "ended 137"), std::string::npos) << run.output << output;
-
-  const auto next = Play("frames 3\ndump back.json\n", scenario::kTutorialDone, dir);
-  ASSERT_EQ(next.status, 0) << next.output;
-  EXPECT_NE(scenario::Part(next.Dump("back.json"), "Bungalow Base"), nullptr) << output;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Ways, InAWindow,
-    ::testing::Values(WindowCase{"Closed", "xdotool windowactivate --sync $w key --clearmodifiers alt+F4", true},
-                      WindowCase{"SIGTERM", "kill -TERM $pid", true},
-                      // Held away, the game may be ended without a word: kept when it went.
-                      WindowCase{"MinimisedThenKilled",
-                                 "xdotool windowminimize --sync $w\nlogged 'the game waits' 2\nkill -9 $pid",
-                                 false}),
-    [](const auto& info) { return std::string(info.param.label); });
 
 // A part every step, with pauses long and short between them; each step is dumped
 // when it is made, so after the kill the test knows how far the game had come.

@@ -1,7 +1,8 @@
 // The game in a real window: an X server of its own (Xvfb) with a window
 // manager (openbox), driven from outside as a player's desktop would (xdotool):
 // minimised it waits without spending the processor, F11 and Escape switch full
-// screen and the choice is kept; with no display it says so and stops.
+// screen and the choice is kept, closed, stopped or minimised and killed right
+// after building it keeps the house; with no display it says so and stops.
 #include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -221,6 +222,84 @@ TEST_F(WindowTest, F11SwitchesFullScreenEscapeLeavesItAndTheChoiceIsKept) {
   EXPECT_FALSE(FillsTheScreen(id));
   EXPECT_TRUE(WaitFor([&] { return FullscreenPreference() == 0; }));
 }
+
+// A base made by mouse on the real window, then the window left at once, before
+// the house could have been kept on its own: the next start brings it back.
+struct LeaveCase {
+  const char* label;
+  enum class Way { Close, Terminate, MinimiseThenKill } way;
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.label; }
+
+class LeavingTheWindow : public WindowTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeavingTheWindow, RightAfterBuildingKeepsTheHouse) {
+  // Where the controls are: the same screen headless (a virtual display reports no
+  // density, so the window takes 160 dpi too).
+  const auto layout = scenario::Play("frames 3\ndump closed.json\nclick \"Build Toggle\"\nwait 1.2\ndump open.json\n",
+                                     {"--pref", "tutorial=1", "--screen", "800x450", "--dpi", "160"},
+                                     scenario::FreshDir("layout"));
+  ASSERT_EQ(layout.status, 0) << layout.output;
+  const auto centre = [](const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* o = scenario::Object(dump, path);
+    if (!o) return std::string();
+    const nlohmann::json& r = (*o)["ui"]["screenRect"];
+    return std::to_string(static_cast<int>(r["x"].get<float>() + r["width"].get<float>() / 2)) + " " +
+           std::to_string(static_cast<int>(r["y"].get<float>() + r["height"].get<float>() / 2));
+  };
+  const std::string toggle = centre(layout.Dump("closed.json"), "Interface/Main UI/Rail/Build Toggle");
+  const std::string base =
+      centre(layout.Dump("open.json"), "Interface/Main UI/Panel Dock/Build Panel/Scroll/Grid/Bungalow Base");
+  ASSERT_FALSE(toggle.empty() || base.empty());
+
+  const std::string id = Start("--scene Build --pref tutorial=1 --screen 800x450");
+  ASSERT_FALSE(id.empty()) << ReadAll(dir + "/output");
+  Shell(Env() + " xdotool mousemove --window " + id + " " + toggle + " click 1", "/");
+  std::this_thread::sleep_for(2000ms);  // the panel slides open
+  Shell(Env() + " xdotool mousemove --window " + id + " " + base + " click 1", "/");
+  // Time for the frames that make the base, well inside the seconds the house takes to settle.
+  std::this_thread::sleep_for(800ms);
+  switch (GetParam().way) {
+    case LeaveCase::Way::Close:
+      Key(id, "alt+F4");
+      // Ended on its own (a zombie until it is waited for), before anything else could stop it.
+      EXPECT_TRUE(WaitFor([&] {
+        const std::string stat = ReadAll("/proc/" + std::to_string(game->Pid()) + "/stat");
+        const size_t close = stat.rfind(')');
+        return close == std::string::npos || stat.compare(close + 2, 1, "Z") == 0;
+      })) << Log();
+      EXPECT_EQ(game->Stop(), 0);
+      break;
+    case LeaveCase::Way::Terminate:
+      EXPECT_EQ(game->Stop(), 0) << Log();
+      break;
+    case LeaveCase::Way::MinimiseThenKill: {
+      // Held away, the game may be ended without a word: it kept the house when it went.
+      const auto held = [&] {
+        const std::string log = Log();
+        size_t n = 0;
+        for (size_t at = log.find("the game waits"); at != std::string::npos; at = log.find("the game waits", at + 1)) ++n;
+        return n;
+      };
+      const size_t before = held();
+      Shell(Env() + " xdotool windowminimize --sync " + id, "/");
+      ASSERT_TRUE(WaitFor([&] { return held() > before; })) << Log();
+      ::kill(game->Pid(), SIGKILL);
+      break;
+    }
+  }
+  game.reset();
+  const auto next = scenario::Play("frames 3\ndump back.json\n", scenario::kTutorialDone, dir);
+  ASSERT_EQ(next.status, 0) << next.output;
+  EXPECT_NE(scenario::Part(next.Dump("back.json"), "Bungalow Base"), nullptr) << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeavingTheWindow,
+                         ::testing::Values(LeaveCase{"Closed", LeaveCase::Way::Close},
+                                           LeaveCase{"SIGTERM", LeaveCase::Way::Terminate},
+                                           LeaveCase{"MinimisedThenKilled", LeaveCase::Way::MinimiseThenKill}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(NoDisplay, TheGameSaysThereIsNoneAndStopsAtOnce) {
   const std::string dir = scenario::FreshDir("nodisplay");
