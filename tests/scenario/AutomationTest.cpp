@@ -105,3 +105,19 @@ TEST(Automation, TheRemindersDateComesFromTheDeviceClockSoRunsRepeat) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.output.find("--clock needs a date and time"), std::string::npos) << bad.output;
 }
+
+TEST(Automation, TouchesAsFarAsANumberGoesAreTouchesOfNothing) {
+  // Any finite point a script names reaches the touch tests of every screen, the
+  // first play's included; none of them may overflow on the way (the sanitizer
+  // build would stop the game).
+  const std::string far =
+      "frames 3\ntap 1e30,1e30\ntap -1e30,3e38\ntap world:1e30,-1e30\ndrag 1e30,1e30 -1e30,5 3\n"
+      "doubletap world:-3e38,3e38\nframes 2\ndump far.json\n";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--scene", "Build", "--pref", "tutorial=1"}, {"--scene", "Build"}, {"--scene", "Viewing"}}) {
+    SCOPED_TRACE(args[1] + (args.size() > 2 ? " (returning)" : ""));
+    const auto run = Play(far, args);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.Dump("far.json")["scene"], args[1]);
+  }
+}
