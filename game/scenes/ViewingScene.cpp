@@ -45,8 +45,8 @@ using namespace uikit;
 
 constexpr float kZoom = 6.5f;
 // The slot pictures are 4:3, large enough for a small finger to hit without trying.
-constexpr Vector2 kSlotSize{256, 192};
-constexpr float kSlotGap = 28;
+constexpr Vector2 kShownSlotSize{256, 192};
+constexpr float kShownSlotGap = 28;
 
 GameObject* NewCanvas(const std::string& name, int sortingOrder) {
   GameObject* o = GameObject::Create(name);
@@ -58,7 +58,7 @@ GameObject* NewCanvas(const std::string& name, int sortingOrder) {
 /// A big slot picture showing the house it holds; a slot without a saved building looks empty and
 /// pale, one whose file is damaged shows its house in pieces.
 ui::Button* SlotButton(const std::string& name, int number, GameObject* row, float x) {
-  GameObject* o = Element(name, row, {0.5f, 0.5f}, {x, 0}, kSlotSize);
+  GameObject* o = Element(name, row, {0.5f, 0.5f}, {x, 0}, kShownSlotSize);
   // The slot object only catches the touch; its picture is drawn over it.
   o->AddComponent<ui::Image>()->color = engine::Color::Clear();
   ShowSlot(MakeSlotFace(o, number, 56), name);
@@ -120,16 +120,16 @@ void BuildViewingScene() {
   auto* canvasMain = slotList->AddComponent<engine::CanvasGroup>();
   // The card of four slots fits every screen from 4:3 to 20:9, its slots a child's size.
   const ScreenLayout layout = ScreenLayout::ForCanvas(mainCanvas);
-  const float cardScale = layout.CardScale({1200, 420}, kSlotSize.y, layout.target);
+  const float cardScale = layout.CardScale({1200, 420}, kShownSlotSize.y, layout.target);
   GameObject* card = Element("Card", slotList, {0.5f, 0.5f}, {0, layout.CardShift()}, {1200, 420});
   card->localScale = {cardScale, cardScale, 1};
   Panel(card, kCream, 40);
   Icon(Element("Heading", card, {0.5f, 1}, {0, -58}, {84, 84}), "IconHome", 0);
-  GameObject* row = Element("Slots", card, {0.5f, 0.5f}, {0, -20}, {1200, kSlotSize.y});
+  GameObject* row = Element("Slots", card, {0.5f, 0.5f}, {0, -20}, {1200, kShownSlotSize.y});
   const float count = static_cast<float>(std::size(kSaveSlotNames));
   std::vector<ui::Button*> slots;
   for (size_t i = 0; i < std::size(kSaveSlotNames); ++i) {
-    const float x = (static_cast<float>(i) - (count - 1) / 2.f) * (kSlotSize.x + kSlotGap);
+    const float x = (static_cast<float>(i) - (count - 1) / 2.f) * (kShownSlotSize.x + kShownSlotGap);
     slots.push_back(SlotButton(kSaveSlotNames[i], static_cast<int>(i) + 1, row, x));
   }
   const float corner = std::max(84.f, layout.Units(layout.target + 0.5f));

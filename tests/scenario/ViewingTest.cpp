@@ -39,6 +39,10 @@ TEST(Viewing, ASavedHouseComesBackAndCanBeShared) {
   }
   EXPECT_EQ(base, 1u);
   EXPECT_EQ(doors, 1u);
+  // A house without a roof is looked at as built: no dashed blueprint where its roof would go.
+  const json* shownBase = scenario::Object(shown, "Building/Bungalow Base");
+  ASSERT_NE(shownBase, nullptr);
+  EXPECT_EQ((*shownBase)["sprite"]["name"], "Bungalow Base Slab");
 
   // Sharing leaves the game: the grown-ups' question comes before the share sheet.
   auto asked = view.Dump("asked.json");

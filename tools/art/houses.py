@@ -699,7 +699,9 @@ def opening_size(kind, style):
     return (1.0, 1.0)
 
 
-def base(style):
+def base(style, guides=True):
+    """The slab with the blueprint of the house on it; without `guides`, the slab alone (the
+    viewing screen shows a house as built, no dashed outline where it has no roof)."""
     p = Picture()
     W, H = style.w, style.h
     sw = style.slab_w / 2
@@ -707,8 +709,34 @@ def base(style):
     rx, ry, _ = style.roof_anchor
     dash = (0.24, 0.18)
 
-    # roof placeholder
     points, r = roof_outline(style)
+    if guides:
+        blueprint(p, style, points, r, dash)
+    # the slab
+    slab = rounded_path(rect_points(-sw + O2, O2, sw - O2, SLAB), 0.12)
+
+    def slab_tex(q):
+        q.rect(-sw, SLAB - 0.1, sw, SLAB, fill=lighter(SLAB_COLOUR, 0.45))
+        x = -sw + 0.9
+        while x < sw - 0.5:
+            q.line([(x, 0.05), (x, SLAB - 0.1)], stroke=darker(SLAB_COLOUR, 0.2), sw=DETAIL * 0.8)
+            x += 1.2
+    p.shape(slab, SLAB_COLOUR, slab_tex)
+
+    top = ry + style.rh + O2 + (0.4 if style.roof == 'curved' else 0)
+    half = max(sw, style.roof_w / 2 + 0.1) + O2
+    bbox = (-half, 0, half, top)
+    shapes = [[(-sw, 0), (sw, 0), (sw, SLAB), (W / 2, SLAB), (W / 2, SLAB + H), (-W / 2, SLAB + H), (-W / 2, SLAB),
+               (-sw, SLAB)]]
+    return Sprite('Base', style.name + (' Base' if guides else ' Base Slab'), p, bbox, shapes=shapes)
+
+
+def blueprint(p, style, points, r, dash):
+    """The dashed outlines on a bare base: where the roof, the wall, the door and the windows go."""
+    W, H = style.w, style.h
+    ax, ay, _ = style.wall_anchor
+    rx, ry, _ = style.roof_anchor
+    # roof placeholder
     rp = [(x + rx, y + ry) for x, y in points]
     p.path(rounded_path(rp, r), fill='#f6faff', fo=0.92, stroke=BLUE_LINE, sw=0.06, dash=dash)
     # body placeholder
@@ -728,23 +756,6 @@ def base(style):
     if all(clear(*o) for o in style.openings):
         p.line([(cx - 0.3, cy), (cx + 0.3, cy)], stroke=BLUE_LINE, sw=0.12)
         p.line([(cx, cy - 0.3), (cx, cy + 0.3)], stroke=BLUE_LINE, sw=0.12)
-    # the slab
-    slab = rounded_path(rect_points(-sw + O2, O2, sw - O2, SLAB), 0.12)
-
-    def slab_tex(q):
-        q.rect(-sw, SLAB - 0.1, sw, SLAB, fill=lighter(SLAB_COLOUR, 0.45))
-        x = -sw + 0.9
-        while x < sw - 0.5:
-            q.line([(x, 0.05), (x, SLAB - 0.1)], stroke=darker(SLAB_COLOUR, 0.2), sw=DETAIL * 0.8)
-            x += 1.2
-    p.shape(slab, SLAB_COLOUR, slab_tex)
-
-    top = ry + style.rh + O2 + (0.4 if style.roof == 'curved' else 0)
-    half = max(sw, style.roof_w / 2 + 0.1) + O2
-    bbox = (-half, 0, half, top)
-    shapes = [[(-sw, 0), (sw, 0), (sw, SLAB), (W / 2, SLAB), (W / 2, SLAB + H), (-W / 2, SLAB + H), (-W / 2, SLAB),
-               (-sw, SLAB)]]
-    return Sprite('Base', style.name + ' Base', p, bbox, shapes=shapes)
 
 
 def base_template(style, sprite):
@@ -752,6 +763,8 @@ def base_template(style, sprite):
         renderer(sprite.ref, -1),
         {'$type': 'PolygonCollider2D'},
         {'$type': 'HouseEnum', 'type': style.name},
+        # away from the build screen the base is drawn without its blueprint
+        {'$type': 'BuildGuides', 'plain': 'Base/%s Base Slab' % style.name},
     ], [
         node('WallAnchor', tag='WallBase', position=style.wall_anchor),
         node('RoofAnchor', tag='RoofBase', position=style.roof_anchor),
@@ -762,7 +775,7 @@ def build():
     sprites = []
     for s in STYLES:
         b = base(s)
-        sprites.append(b)
+        sprites += [b, base(s, guides=False)]
         write_template('Base', b.name, base_template(s, b))
         sprites += [wall(s, m) for m in s.walls]
         sprites += [roof(s, m) for m in s.roofs]
