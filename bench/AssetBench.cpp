@@ -294,8 +294,20 @@ BENCHMARK(BM_BuildSceneFramePanelsOpen)->Unit(benchmark::kMillisecond)->MinTime(
 BENCHMARK(BM_BuildSceneFrame1000Parts)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_BuildSceneFrame1000PartsMoving)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+/// The device clearing and presenting frames of a colour that changes every
+/// frame, so that each is really cleared (a frame like the last is not drawn again).
+void ClearAndPresent(benchmark::State& state, engine::RenderDevice& device) {
+  int frame = 0;
+  for (auto _ : state) {
+    engine::Color c = engine::RenderSystem::clearColor;
+    c.b = frame++ % 2 ? 0.9f : 0.95f;
+    device.Clear(c);
+    device.Present();
+  }
+}
+
 /// The floors under a software frame, in the same run: the device clearing and
-/// presenting an empty 1920x1080 frame, and a bare copy of that many pixels.
+/// presenting a 1920x1080 frame, and a bare copy of that many pixels.
 void BM_SoftwareFrameFloorClearPresent(benchmark::State& state) {
   Game g;
   engine::RenderDevice* device = engine::RenderDevice::Current();
@@ -303,10 +315,7 @@ void BM_SoftwareFrameFloorClearPresent(benchmark::State& state) {
     state.SkipWithError("no drawing device could be made");
     return;
   }
-  for (auto _ : state) {
-    device->Clear(engine::RenderSystem::clearColor);
-    device->Present();
-  }
+  ClearAndPresent(state, *device);
 }
 BENCHMARK(BM_SoftwareFrameFloorClearPresent)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
@@ -385,10 +394,7 @@ void WindowFrame(benchmark::State& state, bool floor, int parts, bool moving = f
       if (!g.ready || !device) {
         state.SkipWithError("no window could be opened");
       } else {
-        for (auto _ : state) {
-          device->Clear(engine::RenderSystem::clearColor);
-          device->Present();
-        }
+        ClearAndPresent(state, *device);
       }
     } else if (SetUpBuildScene(state, g, false, parts)) {
       Moving motion(g);
@@ -445,7 +451,7 @@ void BM_SpawnThroughSpawner(benchmark::State& state) {
   state.counters["usPerPart"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_SpawnThroughSpawner)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SpawnThroughSpawner)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 /// A saved building of the build scene's pictures.
 game::JsonableListWrapper<game::GODetails> Building(int n) {
