@@ -158,14 +158,18 @@ BuildArrangement Arrange(const ScreenLayout& L) {
     a.back = {a.hide.x, a.hide.y - 2 * g - T, T, T};
     a.settings = {a.hide.x + (T - s) / 2, a.back.y - 2 * g - s, s, s};
   };
+  // A narrow upright phone has no room for the well beside the toggles and the corner
+  // buttons beside both: there the well goes under the toggles, its tiles a child's size.
+  const float phoneWell = 2 * (T + 2) + g + 2 * a.wellPadding;
+  const bool stacked = L.IsPhone() && a.railWidth + m + (2 * T + g) + m + phoneWell + m > W - T - 2 * m;
   if (L.IsPhone()) {
     // A phone is short: the toggles stand as a block of two columns beside the picture well.
     a.categoryColumns = 2;
     const float w = 2 * T + g, h = 4 * T + 3 * g;
     a.categories = {a.railWidth + m, top - h, w, h};
     a.tileColumns = 2;
-    a.tile = T + 2;
-    a.well.x = a.categories.XMax() + m;
+    a.tile = stacked ? T : T + 2;
+    a.well.x = stacked ? a.categories.x : a.categories.XMax() + m;
     a.well.width = 2 * a.tile + g + 2 * a.wellPadding;
   } else {
     // A tablet has room for a row of toggles over a wide well.
@@ -177,7 +181,7 @@ BuildArrangement Arrange(const ScreenLayout& L) {
     a.well.x = a.categories.x;
     a.well.width = w;
   }
-  const float wellTop = L.IsPhone() ? top : a.categories.y - m;
+  const float wellTop = L.IsPhone() && !stacked ? top : a.categories.y - m;
   float wellBottom = L.LowestMm(a.well.x, a.well.XMax());
   // On a narrow screen the zoom reaches under the panel: the well stops above it.
   if (a.zoom.x < a.well.XMax() + m) wellBottom = std::max(wellBottom, a.zoom.YMax() + g);
@@ -192,7 +196,9 @@ BuildArrangement Arrange(const ScreenLayout& L) {
   a.area = {left, bottom, std::max(1.f, W - m - left), std::max(1.f, H - m - bottom)};
   // Millimetres per world unit: the house view fits the open area.
   const float mmPerUnit = std::min(a.area.width / kHouseView.width, a.area.height / kHouseView.height);
-  a.defaultZoom = std::clamp(H / (2 * mmPerUnit), kZoomIn + 1, 14.f);
+  // A narrow upright phone may look from further away: its strip beside the rail and the
+  // corner buttons is narrow, and the whole roof must fit in it.
+  a.defaultZoom = std::clamp(H / (2 * mmPerUnit), kZoomIn + 1, stacked ? 20.f : 14.f);
   // On a small phone the view comes closer rather than show a house too small to see.
   a.defaultZoom = std::max(kZoomIn + 1, std::min(a.defaultZoom, H * kFirstHouseWidth / (2 * kLeastHouseMm)));
   a.zoomOut = std::max(kZoomOutAtLeast, a.defaultZoom + 1.5f);

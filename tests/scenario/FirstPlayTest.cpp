@@ -264,7 +264,7 @@ TEST_P(FirstPlay, AChildFollowsTheHandFromTheFirstTapToTheSavedHouse) {
       ASSERT_NE(goal, nullptr);
       const Box g = *UiBox(*goal);
       EXPECT_TRUE(Box({0, 0, size.w, size.h}).Contains(g.x, g.y));
-      EXPECT_GT(std::hypot(g.x - tx, g.y - ty), 0.1f * size.h);
+      EXPECT_GT(std::hypot(g.x - tx, g.y - ty), 0.1f * std::min(size.w, size.h));
     }
   }
 
@@ -286,6 +286,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, FirstPlay,
                                          Size{"hd", "1920x1080", "160", 1920, 1080},
                                          Size{"tablet", "2048x1536", "264", 2048, 1536},
                                          Size{"upright", "1536x2048", "264", 1536, 2048},
+                                         Size{"uprightPhone", "1080x2400", "400", 1080, 2400},
                                          Size{"smallPhone", "2400x1080", "515", 2400, 1080, 30, false}),
                          [](const auto& info) { return std::string(info.param.label); });
 

@@ -26,9 +26,6 @@ struct Screen {
   /// Upright screens keep only a narrow strip beside the open panel, so new parts are
   /// checked against the panel on landscape screens only.
   bool landscape = true;
-  /// Whether the walk opens the build panel and places a part of each kind (a narrow
-  /// upright phone has no room beside the open panel, so its walk visits the cards only).
-  bool placesParts = true;
 };
 
 void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
@@ -40,7 +37,7 @@ constexpr Screen kScreens[] = {
     {"phone20x9", 1600, 720, 240, true},
     {"upright", 768, 1024, 160, false, false},
     {"uprightTablet", 1536, 2048, 264, false, false},
-    {"uprightPhone", 1080, 2400, 400, true, false, false},
+    {"uprightPhone", 1080, 2400, 400, true, false},
 };
 
 /// Checks the child's targets under `root`; grown-up ones (under any of `grownUp`) may be smaller.
@@ -82,21 +79,19 @@ const char* kPicks[][2] = {
     {"Window", "Window_Shutters_1"},                 {"Garden", "Tree_Round"},
 };
 
-std::string WalkScript(bool placesParts) {
+std::string WalkScript() {
   std::string s =
       "frames 5\ndump menu.json\n"
       "click \"Settings Button\"\nwait 0.4\ndump menugate.json\n"
       "click \"Parental Gate/Card/Close Button\"\nframes 2\n"
       "click \"Play Button\"\nwait 2\ndump closed.json\n";
-  if (placesParts) {
-    s += "click \"Build Toggle\"\nwait 0.8\ndump base.json\n"
-         "click \"Grid/Bungalow Base\"\nwait 0.4\n";
-    for (auto& pick : kPicks)
-      s += std::string("click \"") + pick[0] + " Toggle\"\nframes 2\nclick \"Grid/" + pick[1] + "\"\nwait 0.4\ndump " +
-           pick[0] + ".json\n";
-    s += "click \"Colour Toggle\"\nwait 0.8\ndump colour.json\n"
-         "click \"Colour Toggle\"\nwait 0.6\n";
-  }
+  s += "click \"Build Toggle\"\nwait 0.8\ndump base.json\n"
+       "click \"Grid/Bungalow Base\"\nwait 0.4\n";
+  for (auto& pick : kPicks)
+    s += std::string("click \"") + pick[0] + " Toggle\"\nframes 2\nclick \"Grid/" + pick[1] + "\"\nwait 0.4\ndump " +
+         pick[0] + ".json\n";
+  s += "click \"Colour Toggle\"\nwait 0.8\ndump colour.json\n"
+       "click \"Colour Toggle\"\nwait 0.6\n";
   s += "click \"Settings Button\"\nwait 0.4\ndump gate.json\n"
        "click \"Parental Gate/Card/Answers/Answer 0\"\nframes 2\n"
        "click \"Parental Gate/Card/Answers/Answer 0\"\nframes 2\n"
@@ -117,7 +112,7 @@ class EveryScreen : public testing::TestWithParam<Screen> {};
 
 TEST_P(EveryScreen, FitsSmallHands) {
   const Screen& screen = GetParam();
-  auto run = Play(WalkScript(screen.placesParts),
+  auto run = Play(WalkScript(),
                   {"--scene", "MainMenu", "--screen", std::to_string(screen.width) + "x" + std::to_string(screen.height),
                    "--dpi", std::to_string(screen.dpi), "--pref", "tutorial=1"});
   ASSERT_EQ(run.status, 0) << run.output;
@@ -140,15 +135,14 @@ TEST_P(EveryScreen, FitsSmallHands) {
   ExpectFitForSmallHands(View(run.Dump("closed.json")), "closed", "Interface/Main UI", child, {"Settings Button"},
                          "/Panel Dock/");
   for (const char* state : {"base", "colour"})
-    if (screen.placesParts)
-      ExpectFitForSmallHands(View(run.Dump(std::string(state) + ".json")), state, "Interface/Main UI", child,
+    ExpectFitForSmallHands(View(run.Dump(std::string(state) + ".json")), state, "Interface/Main UI", child,
                            {"Settings Button"});
   ExpectFitForSmallHands(View(run.Dump("settings.json")), "settings", "Interface/Settings", child, {"Settings"});
   ExpectFitForSmallHands(View(run.Dump("save.json")), "save panel", "Interface/Save Panel", child);
 
   // Each new part arrives whole on the screen, right of the open panel and clear of the zoom.
   for (auto& pick : kPicks) {
-    if (!screen.landscape || !screen.placesParts) break;
+    if (!screen.landscape) break;
     SCOPED_TRACE(pick[0]);
     const json dump = run.Dump(std::string(pick[0]) + ".json");
     const View v(dump);
