@@ -11,6 +11,7 @@
 #include "game/persistence/LoadBuilding.h"
 #include "game/persistence/SaveBuilding.h"
 #include "game/persistence/SlotStore.h"
+#include "game/scenery/Sky.h"
 
 namespace game {
 namespace {
@@ -49,7 +50,7 @@ constexpr int kMeadowOrder = -100000;
 constexpr float kMargin = 0.6f;
 constexpr float kMinHeight = 6.f;
 constexpr float kCornerRadius = 16.f;
-const Color kSky = Color::FromBytes(0xBF, 0xE6, 0xFA);
+const Color kSky = kSkyColour;
 
 void AddTemplate(std::vector<Layer>& layers, const GameObject& root, engine::Vector3 at, engine::Vector3 scale,
                  const Color* tint, const int* order, bool background) {

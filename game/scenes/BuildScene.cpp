@@ -48,6 +48,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenery/AspectRationDetector.h"
+#include "game/scenery/Sky.h"
 #include "game/shell/AdmobManager.h"
 #include "game/shell/SettingsController.h"
 #include "game/shell/SoundManager.h"
@@ -68,6 +69,18 @@ constexpr engine::Rect kHouseView{-7.f, -5.9f, 14.f, 10.5f};
 // The first house (the bungalow, in world units) is never shown narrower than this (mm).
 constexpr float kFirstHouseWidth = 7.45f;
 constexpr float kLeastHouseMm = 32.f;
+// How far the meadow reaches below and above its grass line at its own size.
+constexpr float kMeadowBelow = kMeadowGrass + kMeadowHalfHeight, kMeadowAbove = kMeadowHalfHeight - kMeadowGrass;
+constexpr float kCameraDepth = -10.f;
+constexpr float kCameraDamping = 0.35f;
+// The side panel's look, in millimetres: its corners and the picture well's.
+constexpr float kPanelCornerMm = 4.f, kWellCornerMm = 3.f;
+constexpr engine::Color kWellColour{0.97f, 0.93f, 0.85f, 1};
+// Sizes against a touch target: the chosen colour's dot on its toggle (and its inset
+// from the toggle's corner), the erase sign, the zoom's pictures.
+constexpr float kColourDotSize = 0.36f, kColourDotInset = 0.12f;
+constexpr float kEraseSignSize = 1.3f;
+constexpr float kZoomIconSize = 0.6f;
 
 struct CategorySlot {
   const char* name;      // the toggle's name
@@ -251,66 +264,96 @@ std::shared_ptr<const CategoryObjectData> SpawnInside(std::shared_ptr<const Cate
 
 using uikit::OnClick;
 
-}  // namespace
+/// What the build scene's steps make, handed on from one step to the next.
+struct BuildSceneParts {
+  const ScreenLayout& L;
+  const BuildArrangement& a;
+  GameObject* building = nullptr;
+  GameObject* camera = nullptr;
+  GameObject* controllers = nullptr;
+  EventManager* hub = nullptr;
+  DragController* drag = nullptr;
+  Subscriber* subscriber = nullptr;
+  SettingsController* settings = nullptr;
+  GameObject* canvas = nullptr;
+  GameObject* mainUI = nullptr;
+  GameObject* panel = nullptr;
+  GameObject* categories = nullptr;
+  GameObject* well = nullptr;
+  GameObject* rail = nullptr;
+  GameObject* zoom = nullptr;
+  ui::Button* settingsButton = nullptr;
+  ui::Button* backButton = nullptr;
+  GameObject* settingsScreen = nullptr;
+  /// The saver, found once the save panel is built: the way back tells the child through it
+  /// when the house could not be kept.
+  std::shared_ptr<engine::Ref<SaveBuilding>> couldNotSave;
 
-void BuildBuildScene() {
-  // One ads manager for the whole run, before anything else: it has started by
-  // the time any other start step of the scene reaches it.
-  AdmobManager::ForThisRun();
+  /// Millimetres in canvas units.
+  template <class Mm>
+  auto U(Mm mm) const {
+    return L.Units(mm);
+  }
+};
 
-  engine::RenderSystem::clearColor = engine::Color::FromBytes(0xBF, 0xE6, 0xFA);
-
-  // The world ------------------------------------------------------------------
-  GameObject* building = GameObject::Create("Building");
-  building->tag = kBuildingTag;
+/// The building, the meadow behind it and the camera that follows it.
+void BuildWorld(BuildSceneParts& s) {
+  const BuildArrangement& a = s.a;
+  s.building = GameObject::Create("Building");
+  s.building->tag = kBuildingTag;
 
   // A meadow far behind the building, so an empty scene already looks like somewhere;
   // a background the child picks is drawn in front of it.
-  const ScreenLayout layout = ScreenLayout::ForCanvas();
-  const BuildArrangement a = Arrange(layout);
-  engine::Log::Info("ScreenLayout: " + std::string(layout.IsPhone() ? "phone" : "tablet") + " arrangement, " +
-                    std::to_string(static_cast<int>(layout.widthMm)) + " x " +
-                    std::to_string(static_cast<int>(layout.heightMm)) + " mm, targets " +
-                    std::to_string(static_cast<int>(layout.target)) + " mm");
+  engine::Log::Info("ScreenLayout: " + std::string(s.L.IsPhone() ? "phone" : "tablet") + " arrangement, " +
+                    std::to_string(static_cast<int>(s.L.widthMm)) + " x " +
+                    std::to_string(static_cast<int>(s.L.heightMm)) + " mm, targets " +
+                    std::to_string(static_cast<int>(s.L.target)) + " mm");
   if (GameObject* meadow = AddMeadow("Scenery")) {
     // The meadow grows about its grass line until it fills the widest view the zoom allows.
-    const float grass = -3.f, below = 4.f, above = 10.f, halfWidth = 16.f;
-    const float viewHalfWidth = a.zoomOut * layout.widthMm / layout.heightMm;
-    const float grow = std::max({1.f, (grass - (a.camera.y - a.zoomOut)) / below,
-                                 (a.camera.y + a.zoomOut - grass) / above,
-                                 (std::abs(a.camera.x) + std::abs(Subscriber::kOpenCameraOffsetX) + viewHalfWidth) / halfWidth});
+    const float viewHalfWidth = a.zoomOut * s.L.widthMm / s.L.heightMm;
+    const float grow =
+        std::max({1.f, (kMeadowGrass - (a.camera.y - a.zoomOut)) / kMeadowBelow,
+                  (a.camera.y + a.zoomOut - kMeadowGrass) / kMeadowAbove,
+                  (std::abs(a.camera.x) + std::abs(Subscriber::kOpenCameraOffsetX) + viewHalfWidth) / kMeadowHalfWidth});
     meadow->localScale = {grow, grow, 1};
-    meadow->localPosition.y = grass * (1 - grow);
+    meadow->localPosition.y = kMeadowGrass * (1 - grow);
     // The open sky and lawn are something to tap too: a touch there is a touch on no
     // decoration, so it puts the garden tools away. Drawn under every part, it is
     // found only where no part is.
     auto* ground = meadow->AddComponent<engine::PolygonCollider2D>();
     ground->SetPathCount(1);
-    ground->SetPath(0, {{-halfWidth, -7}, {halfWidth, -7}, {halfWidth, 7}, {-halfWidth, 7}});
+    ground->SetPath(0, {{-kMeadowHalfWidth, -kMeadowHalfHeight},
+                        {kMeadowHalfWidth, -kMeadowHalfHeight},
+                        {kMeadowHalfWidth, kMeadowHalfHeight},
+                        {-kMeadowHalfWidth, kMeadowHalfHeight}});
   }
 
-  GameObject* cameraObject = GameObject::Create("Main Camera");
-  cameraObject->localPosition = {0, 0, -10};
-  cameraObject->AddComponent<engine::Camera>()->orthographicSize = a.defaultZoom;
-  auto* follow = cameraObject->AddComponent<engine::FollowCamera>();
-  follow->target = building;
-  follow->damping = 0.35f;
+  s.camera = GameObject::Create("Main Camera");
+  s.camera->localPosition = {0, 0, kCameraDepth};
+  s.camera->AddComponent<engine::Camera>()->orthographicSize = a.defaultZoom;
+  auto* follow = s.camera->AddComponent<engine::FollowCamera>();
+  follow->target = s.building;
+  follow->damping = kCameraDamping;
   follow->screenPosition = a.framing;
   follow->SnapToTarget();
-  AddBuildScenery(building, cameraObject);
+  AddBuildScenery(s.building, s.camera);
+}
 
-  // Controllers ------------------------------------------------------------------
-  GameObject* controllers = GameObject::Create("Build Controller");
-  controllers->AddComponent<ButtonHandler>();
-  auto* hub = controllers->AddComponent<EventManager>();
-  auto* spawner = controllers->AddComponent<Instantiator>();
+/// The controllers of building: the spawner, the drag, the hub of the panels and
+/// the subscriber with the catalogues; the scene's sound and music.
+void AddControllers(BuildSceneParts& s) {
+  const BuildArrangement& a = s.a;
+  s.controllers = GameObject::Create("Build Controller");
+  s.controllers->AddComponent<ButtonHandler>();
+  s.hub = s.controllers->AddComponent<EventManager>();
+  auto* spawner = s.controllers->AddComponent<Instantiator>();
   spawner->arrivalArea = a.areaWorld;
   spawner->keepClear = {a.lowCorner, a.highCorner};
-  controllers->AddComponent<SortingList>();
-  auto* drag = controllers->AddComponent<DragController>();
-  auto* subscriber = controllers->AddComponent<Subscriber>();
+  s.controllers->AddComponent<SortingList>();
+  s.drag = s.controllers->AddComponent<DragController>();
+  Subscriber* subscriber = s.subscriber = s.controllers->AddComponent<Subscriber>();
 
-  auto* settings = AddSceneSound();
+  s.settings = AddSceneSound();
   AddSceneMusic("BuildLoop");
 
   subscriber->baseData = CategoryObjectData::Load(parts::kBase.folder);
@@ -326,58 +369,55 @@ void BuildBuildScene() {
   subscriber->colorData = ColorObjectData::Load("Palette");
   subscriber->templateText = engine::Resources::FindTemplate("Templates/WhiteMarker");
   subscriber->currentColour = engine::Color::White();
-  subscriber->cam = cameraObject;
+  subscriber->cam = s.camera;
+}
 
-  // The interface ----------------------------------------------------------------
-  GameObject* canvas = GameObject::Create("Interface");
-  canvas->AddComponent<engine::RectTransform>();
-  canvas->AddComponent<engine::Canvas>();
-  const ScreenLayout& L = layout;
-  auto U = [&](auto mm) { return L.Units(mm); };
-
-  GameObject* mainUI = Fill("Main UI", canvas);
-  subscriber->mainUI = mainUI->AddComponent<engine::CanvasGroup>();
-
-  // The side panel slides out from behind the rail. Its slide runs between the
-  // controller's two anchored places; the dock's scale makes that run exactly the
-  // panel's width on this screen, so the panel hides fully behind the rail.
-  const float k = U(a.panelWidth) / (Subscriber::kPanelOpenX - Subscriber::kPanelClosedX);
-  auto D = [&](float mm) { return U(mm) / k; };  // millimetres in the dock's units
-  GameObject* dock = Element("Panel Dock", mainUI, {0, 0.5f}, {U(a.railWidth) - Subscriber::kPanelClosedX * k, 0},
+/// The side panel that slides out from behind the rail: the category toggles over
+/// the picture well with one grid of pictures per category and the palette.
+void BuildSidePanel(BuildSceneParts& s) {
+  const ScreenLayout& L = s.L;
+  const BuildArrangement& a = s.a;
+  Subscriber* subscriber = s.subscriber;
+  // Its slide runs between the controller's two anchored places; the dock's scale
+  // makes that run exactly the panel's width on this screen, so the panel hides
+  // fully behind the rail.
+  const float k = s.U(a.panelWidth) / (Subscriber::kPanelOpenX - Subscriber::kPanelClosedX);
+  auto D = [&](float mm) { return s.U(mm) / k; };  // millimetres in the dock's units
+  GameObject* dock = Element("Panel Dock", s.mainUI, {0, 0.5f}, {s.U(a.railWidth) - Subscriber::kPanelClosedX * k, 0},
                              {D(a.railWidth + a.panelWidth), D(L.heightMm)}, {0, 0.5f});
   dock->localScale = {k, k, 1};
-  GameObject* panel = Element("Build Panel", dock, {0, 0.5f}, {Subscriber::kPanelClosedX, 0},
-                              {D(a.railWidth + a.panelWidth), D(L.heightMm - 2 * a.panelInset)}, {1, 0.5f});
-  Panel(panel, kCream, D(4));
-  subscriber->rectBuild = RectOf(panel);
+  s.panel = Element("Build Panel", dock, {0, 0.5f}, {Subscriber::kPanelClosedX, 0},
+                    {D(a.railWidth + a.panelWidth), D(L.heightMm - 2 * a.panelInset)}, {1, 0.5f});
+  Panel(s.panel, kCream, D(kPanelCornerMm));
+  subscriber->rectBuild = RectOf(s.panel);
   // Panel content is placed from the panel's top-left corner (it starts at the screen's left edge).
   const float panelTop = L.heightMm - a.panelInset;
   auto FromPanelTop = [&](engine::Rect mm) { return Vector2{D(mm.x), D(mm.YMax() - panelTop)}; };
 
-  GameObject* categories = Element("Categories", panel, {0, 1}, FromPanelTop(a.categories),
-                                   {D(a.categories.width), D(a.categories.height)}, {0, 1});
-  categories->tag = "Categories";
-  auto* categoryLayout = categories->AddComponent<ui::GridLayoutGroup>();
+  s.categories = Element("Categories", s.panel, {0, 1}, FromPanelTop(a.categories),
+                         {D(a.categories.width), D(a.categories.height)}, {0, 1});
+  s.categories->tag = "Categories";
+  auto* categoryLayout = s.categories->AddComponent<ui::GridLayoutGroup>();
   categoryLayout->cellSize = {D(L.target), D(L.target)};
   categoryLayout->spacing = {D(L.gap), D(L.gap)};
   categoryLayout->constraint = ui::GridLayoutGroup::Constraint::FixedColumnCount;
   categoryLayout->constraintCount = a.categoryColumns;
-  auto* categoryGroup = categories->AddComponent<ui::ToggleGroup>();
+  auto* categoryGroup = s.categories->AddComponent<ui::ToggleGroup>();
   categoryGroup->allowSwitchOff = true;
   for (const CategorySlot& slot : kCategories)
-    hub->*slot.field = IconToggle(slot.name, categories, slot.icon, {0.5f, 0.5f}, {0, 0}, D(L.target), categoryGroup);
+    s.hub->*slot.field =
+        IconToggle(slot.name, s.categories, slot.icon, {0.5f, 0.5f}, {0, 0}, D(L.target), categoryGroup);
 
-  GameObject* scroll = Element("Scroll", panel, {0, 1}, FromPanelTop(a.well), {D(a.well.width), D(a.well.height)},
-                               {0, 1});
-  scroll->tag = "MainScroll";
-  auto* well = scroll->AddComponent<ui::Image>();
-  well->color = {0.97f, 0.93f, 0.85f, 1};
-  well->cornerRadius = D(3);
-  scroll->AddComponent<ui::Mask>();
-  auto* scrollRect = scroll->AddComponent<ui::ScrollRect>();
+  s.well = Element("Scroll", s.panel, {0, 1}, FromPanelTop(a.well), {D(a.well.width), D(a.well.height)}, {0, 1});
+  s.well->tag = "MainScroll";
+  auto* well = s.well->AddComponent<ui::Image>();
+  well->color = kWellColour;
+  well->cornerRadius = D(kWellCornerMm);
+  s.well->AddComponent<ui::Mask>();
+  auto* scrollRect = s.well->AddComponent<ui::ScrollRect>();
   scrollRect->horizontal = false;
   for (size_t i = 0; i < subscriber->grid.size(); ++i) {
-    GameObject* grid = MakeGrid(scroll, i == subscriber->grid.size() - 1);
+    GameObject* grid = MakeGrid(s.well, i == subscriber->grid.size() - 1);
     auto* layoutGroup = grid->GetComponent<ui::GridLayoutGroup>();
     layoutGroup->cellSize = {D(a.tile), D(a.tile)};
     layoutGroup->spacing = {D(L.gap), D(L.gap)};
@@ -387,69 +427,84 @@ void BuildBuildScene() {
   }
   subscriber->color = subscriber->grid.back();
   scrollRect->content = subscriber->grid[0];
+}
 
-  // The rail: the two modes with the chosen colour, the eraser and save.
-  GameObject* rail = Element("Rail", mainUI, {0, 0.5f}, {0, 0}, {U(a.railWidth), U(L.heightMm)}, {0, 0.5f});
+/// The rail: the two modes with the chosen colour, the eraser and save.
+void BuildRail(BuildSceneParts& s) {
+  const ScreenLayout& L = s.L;
+  const BuildArrangement& a = s.a;
+  Subscriber* subscriber = s.subscriber;
+  s.rail = Element("Rail", s.mainUI, {0, 0.5f}, {0, 0}, {s.U(a.railWidth), s.U(L.heightMm)}, {0, 0.5f});
   // Opaque: the closed panels slide away under the rail and must not show through it.
-  Panel(rail, {kCream.r, kCream.g, kCream.b, 1}, 0);
-  auto* modes = rail->AddComponent<ui::ToggleGroup>();
+  Panel(s.rail, {kCream.r, kCream.g, kCream.b, 1}, 0);
+  auto* modes = s.rail->AddComponent<ui::ToggleGroup>();
   modes->allowSwitchOff = true;
-  auto RailSpot = [&](float centreFromBottomMm) { return Vector2{0, U(centreFromBottomMm)}; };
+  auto RailSpot = [&](float centreFromBottomMm) { return Vector2{0, s.U(centreFromBottomMm)}; };
   const float railTop = L.heightMm - L.margin - L.target / 2;
-  hub->buildToggle = IconToggle("Build Toggle", rail, "IconBuild", {0.5f, 0}, RailSpot(railTop), U(L.target), modes);
-  hub->colorToggle = IconToggle("Colour Toggle", rail, "IconColour", {0.5f, 0},
-                                RailSpot(railTop - (L.target + L.gap)), U(L.target), modes);
+  const float step = L.target + L.gap;
+  s.hub->buildToggle =
+      IconToggle("Build Toggle", s.rail, "IconBuild", {0.5f, 0}, RailSpot(railTop), s.U(L.target), modes);
+  s.hub->colorToggle =
+      IconToggle("Colour Toggle", s.rail, "IconColour", {0.5f, 0}, RailSpot(railTop - step), s.U(L.target), modes);
   // The chosen colour shows as a dot on the colour toggle's corner.
-  GameObject* chosen = Element("Colour Image", hub->colorToggle->Owner(), {1, 0}, {-U(L.target * 0.12f), U(L.target * 0.12f)},
-                               {U(L.target * 0.36f), U(L.target * 0.36f)});
+  GameObject* chosen = Element("Colour Image", s.hub->colorToggle->Owner(), {1, 0},
+                               {-s.U(L.target * kColourDotInset), s.U(L.target * kColourDotInset)},
+                               {s.U(L.target * kColourDotSize), s.U(L.target * kColourDotSize)});
   subscriber->colorImage = chosen->AddComponent<ui::Image>();
-  subscriber->colorImage->cornerRadius = 999;
-  subscriber->colorImage->color = {1, 1, 1, 0};
+  subscriber->colorImage->cornerRadius = kRound;
+  subscriber->colorImage->color = kUnseen;
   subscriber->colorImage->raycastTarget = false;
   subscriber->undoToggle =
-      IconToggle("Erase Toggle", rail, "IconErase", {0.5f, 0}, RailSpot(railTop - 2 * (L.target + L.gap)), U(L.target));
-  subscriber->saveButton = IconButton("Save Button", rail, "IconSave", {0.5f, 0},
-                                      RailSpot(L.LowestMm(0, a.railWidth) + L.target / 2), U(L.target));
+      IconToggle("Erase Toggle", s.rail, "IconErase", {0.5f, 0}, RailSpot(railTop - 2 * step), s.U(L.target));
+  subscriber->saveButton = IconButton("Save Button", s.rail, "IconSave", {0.5f, 0},
+                                      RailSpot(L.LowestMm(0, a.railWidth) + L.target / 2), s.U(L.target));
+}
 
+/// Over the building area: the erase sign, the settings button, the zoom, the garden
+/// tools in the zoom's place, the hide toggle and the way back, which keeps the draft.
+void BuildTools(BuildSceneParts& s) {
+  const ScreenLayout& L = s.L;
+  const BuildArrangement& a = s.a;
+  Subscriber* subscriber = s.subscriber;
   // While erasing, a big eraser at the top of the building area says so, left of the
   // corner buttons so that it never lies over one of them.
   // Where the strip beside the open panel is too narrow for that, it stands below them.
   const float cornerLeft = std::min({a.hide.x, a.back.x, a.settings.x}) - L.gap;
-  const float signHalf = L.target * 0.65f;
+  const float signHalf = L.target * kEraseSignSize / 2;
   float signX = std::max(a.area.x + signHalf, (a.area.x + cornerLeft) / 2), signTop = L.margin;
   if (signX + signHalf > cornerLeft) {
     signX = a.area.Center().x;
     signTop = L.heightMm - std::min({a.hide.y, a.back.y, a.settings.y}) + L.gap;
   }
-  GameObject* eraseSign = Element("Erase Sign", mainUI, {0, 1}, {U(signX), -U(signTop)},
-                                  {U(L.target * 1.3f), U(L.target * 1.3f)}, {0.5f, 1});
+  GameObject* eraseSign = Element("Erase Sign", s.mainUI, {0, 1}, {s.U(signX), -s.U(signTop)},
+                                  {s.U(L.target * kEraseSignSize), s.U(L.target * kEraseSignSize)}, {0.5f, 1});
   subscriber->undoImage = eraseSign->AddComponent<ui::Image>();
   subscriber->undoImage->SetSprite("UI/IconErase");
   subscriber->undoImage->preserveAspect = true;
   subscriber->undoImage->raycastTarget = false;
-  subscriber->undoImage->color = {1, 1, 1, 0};
+  subscriber->undoImage->color = kUnseen;
 
   // Grown-ups' settings: smaller, left of the corner buttons.
-  ui::Button* settingsButton = IconButton("Settings Button", mainUI, "IconSettings", {0, 0},
-                                          U(a.settings.Center()), U(a.settings.width));
+  s.settingsButton =
+      IconButton("Settings Button", s.mainUI, "IconSettings", {0, 0}, s.U(a.settings.Center()), s.U(a.settings.width));
 
   // Zoom: a chunky slider between a near and a far picture, bottom right.
-  GameObject* zoom = Element("Zoom", mainUI, {0, 0}, U(a.zoom.Min()), U(a.zoom.Size()), {0, 0});
-  Panel(zoom, kCream, U(a.zoom.height / 2));
-  const float iconMm = L.target * 0.6f;
-  Icon(Element("Near", zoom, {0, 0.5f}, {U(a.zoom.height / 2), 0}, {U(iconMm), U(iconMm)}), "IconZoomIn", 0);
-  Icon(Element("Far", zoom, {1, 0.5f}, {-U(a.zoom.height / 2), 0}, {U(iconMm), U(iconMm)}), "IconZoomOut", 0);
-  subscriber->zoomSlider = uikit::Slider("Zoom Slider", zoom, {0.5f, 0.5f}, {0, 0},
-                                         {U(a.zoom.width - 2 * a.zoom.height), U(L.target)}, a.zoomIn, a.zoomOut,
+  s.zoom = Element("Zoom", s.mainUI, {0, 0}, s.U(a.zoom.Min()), s.U(a.zoom.Size()), {0, 0});
+  Panel(s.zoom, kCream, s.U(a.zoom.height / 2));
+  const float iconMm = L.target * kZoomIconSize;
+  Icon(Element("Near", s.zoom, {0, 0.5f}, {s.U(a.zoom.height / 2), 0}, {s.U(iconMm), s.U(iconMm)}), "IconZoomIn", 0);
+  Icon(Element("Far", s.zoom, {1, 0.5f}, {-s.U(a.zoom.height / 2), 0}, {s.U(iconMm), s.U(iconMm)}), "IconZoomOut", 0);
+  subscriber->zoomSlider = uikit::Slider("Zoom Slider", s.zoom, {0.5f, 0.5f}, {0, 0},
+                                         {s.U(a.zoom.width - 2 * a.zoom.height), s.U(L.target)}, a.zoomIn, a.zoomOut,
                                          a.defaultZoom);
 
   // The garden tools, shown while a decoration is selected, in the zoom's place.
-  GameObject* tools = Element("Garden Tools", mainUI, {0, 0}, U(a.tools.Min()), U(a.tools.Size()), {0, 0});
-  Panel(tools, kCream, U(a.tools.height / 2));
+  GameObject* tools = Element("Garden Tools", s.mainUI, {0, 0}, s.U(a.tools.Min()), s.U(a.tools.Size()), {0, 0});
+  Panel(tools, kCream, s.U(a.tools.height / 2));
   auto* toolsGroup = tools->AddComponent<engine::CanvasGroup>();
   toolsGroup->alpha = 0;
   toolsGroup->interactable = false;
-  drag->customizableUI = tools;
+  s.drag->customizableUI = tools;
   struct Tool {
     const char* name;
     const char* icon;
@@ -465,39 +520,44 @@ void BuildBuildScene() {
   for (size_t i = 0; i < std::size(toolList); ++i) {
     const Tool& t = toolList[i];
     const float x = toolPad + L.target / 2 + static_cast<float>(i) * (L.target + L.gap);
-    auto* b = IconButton(t.name, tools, t.icon, {0, 0.5f}, {U(x), 0}, U(L.target));
+    auto* b = IconButton(t.name, tools, t.icon, {0, 0.5f}, {s.U(x), 0}, s.U(L.target));
     OnClick(b, [call = t.call, more = t.more] {
       if (DragController::Instance) (DragController::Instance.Get()->*call)(more);
     });
   }
   tools->SetActive(false);
-  mainUI->AddComponent<GivesWay>()->Set(zoom, tools);
+  s.mainUI->AddComponent<GivesWay>()->Set(s.zoom, tools);
 
   // The hide toggle stays outside the hidden interface, so it can bring it back.
-  subscriber->UIToggle = IconToggle("Hide Toggle", canvas, "IconHide", {0, 0}, U(a.hide.Center()), U(L.target));
+  subscriber->UIToggle =
+      IconToggle("Hide Toggle", s.canvas, "IconHide", {0, 0}, s.U(a.hide.Center()), s.U(L.target));
   // Back never loses the house: it is kept as a draft and comes back on the next visit.
   // A draft that cannot be written keeps the child here, with the could-not-save card
   // over the save panel (the save panel is built below).
-  auto* draft = controllers->AddComponent<BuildDraft>();
-  draft->building = building;
+  auto* draft = s.controllers->AddComponent<BuildDraft>();
+  draft->building = s.building;
   draft->spritePart = engine::Resources::FindTemplate("Templates/SpritePart");
   // Nor does any other way out: quitting, going out of sight, or a game that is killed.
-  auto* keeper = controllers->AddComponent<DraftKeeper>();
+  auto* keeper = s.controllers->AddComponent<DraftKeeper>();
   keeper->draft = draft;
-  auto couldNotSave = std::make_shared<engine::Ref<SaveBuilding>>();
-  AddBackToMenuButton(mainUI, U(a.back.Center()), U(L.target),
-                      [keeperRef = engine::Ref<DraftKeeper>(keeper), couldNotSave] {
-                        if (!keeperRef || keeperRef->KeepNow()) return true;
-                        if (*couldNotSave) (*couldNotSave)->SayCouldNotSave();
-                        return false;
-                      });
+  s.couldNotSave = std::make_shared<engine::Ref<SaveBuilding>>();
+  s.backButton = AddBackToMenuButton(s.mainUI, s.U(a.back.Center()), s.U(L.target),
+                                     [keeperRef = engine::Ref<DraftKeeper>(keeper), couldNotSave = s.couldNotSave] {
+                                       if (!keeperRef || keeperRef->KeepNow()) return true;
+                                       if (*couldNotSave) (*couldNotSave)->SayCouldNotSave();
+                                       return false;
+                                     });
 
   // Settings: music, effects and mute (behind the grown-ups' question, below).
-  GameObject* settingsScreen = AddSettingsScreen(canvas, settings);
+  s.settingsScreen = AddSettingsScreen(s.canvas, s.settings);
+}
 
-  // Wiring ---------------------------------------------------------------------------
+/// What the controls do, then what lies over them: the tutorial, the save panel,
+/// the screen adaptation, the grown-ups' question and the loading veil.
+void WireBuildScene(BuildSceneParts& s) {
+  Subscriber* subscriber = s.subscriber;
   engine::Ref<Subscriber> controller(subscriber);
-  engine::Ref<GameObject> settingsRef(settingsScreen);
+  engine::Ref<GameObject> settingsRef(s.settingsScreen);
   subscriber->undoToggle->onValueChanged.AddListener([controller](bool on) {
     if (controller) controller->UndoController(on);
   });
@@ -511,36 +571,36 @@ void BuildBuildScene() {
         AdmobManager::Instance->ShowBannerAd();
     }
   });
-  OnClick(settingsButton, [settingsRef] {
+  OnClick(s.settingsButton, [settingsRef] {
     if (settingsRef) settingsRef->SetActive(true);
   });
   // Tobrik leads a first play; once the tutorial is done his overlay stays hidden.
   TutorialControls tutorialControls;
-  tutorialControls.mainUI = mainUI;
-  tutorialControls.categories = categories;
-  tutorialControls.well = scroll;
-  tutorialControls.rail = rail;
-  tutorialControls.buildPanel = panel;
-  tutorialControls.backButton = mainUI->FindChild("Back Button");
+  tutorialControls.mainUI = s.mainUI;
+  tutorialControls.categories = s.categories;
+  tutorialControls.well = s.well;
+  tutorialControls.rail = s.rail;
+  tutorialControls.buildPanel = s.panel;
+  tutorialControls.backButton = s.backButton ? s.backButton->Owner() : nullptr;
   tutorialControls.hideToggle = subscriber->UIToggle->Owner();
-  tutorialControls.zoom = zoom;
-  tutorialControls.settingsButton = settingsButton->Owner();
-  tutorialControls.hub = hub;
+  tutorialControls.zoom = s.zoom;
+  tutorialControls.settingsButton = s.settingsButton->Owner();
+  tutorialControls.hub = s.hub;
   tutorialControls.subscriber = subscriber;
-  DialogContainer* tutorial = AddTutorial(canvas, tutorialControls);
+  DialogContainer* tutorial = AddTutorial(s.canvas, tutorialControls);
   // Last among the canvas's children, so the save panel draws over everything.
-  GameObject* savePanel = BuildSavePanel(canvas, subscriber->saveButton.Get());
+  GameObject* savePanel = BuildSavePanel(s.canvas, subscriber->saveButton.Get());
   HandTutorialTheSavePanel(tutorial, savePanel);
-  *couldNotSave = engine::World::Current().FindObjectOfType<SaveBuilding>();
+  *s.couldNotSave = engine::World::Current().FindObjectOfType<SaveBuilding>();
 
   // The screen adaptation names the picture well and the dialogue box (the save panel's
   // message card). The tablet test that picked this arrangement is its own, so on a
   // tablet it sets them to where the tablet arrangement put them; on a phone it leaves
   // them (the build screen has no row for it to space).
-  GameObject* adaptation = GameObject::Create("Screen Adaptation", canvas);
+  GameObject* adaptation = GameObject::Create("Screen Adaptation", s.canvas);
   adaptation->AddComponent<engine::RectTransform>();
   auto* detector = adaptation->AddComponent<AspectRationDetector>();
-  engine::RectTransform* wellRect = RectOf(scroll);
+  engine::RectTransform* wellRect = RectOf(s.well);
   detector->scrollRect = wellRect;
   detector->top = wellRect->OffsetMin().y;
   detector->bottom = wellRect->OffsetMax().y;
@@ -551,9 +611,34 @@ void BuildBuildScene() {
     detector->dialogPosY = box->anchoredPosition.y;
     detector->dialogScale = box->Owner()->localScale;
   }
-  AddParentalGate(canvas, settingsButton, settingsScreen);
+  AddParentalGate(s.canvas, s.settingsButton, s.settingsScreen);
   // The loading veil covers everything, the save panel too.
-  AddLoadingScreen(canvas);
+  AddLoadingScreen(s.canvas);
+}
+
+}  // namespace
+
+void BuildBuildScene() {
+  // One ads manager for the whole run, before anything else: it has started by
+  // the time any other start step of the scene reaches it.
+  AdmobManager::ForThisRun();
+  engine::RenderSystem::clearColor = kSkyColour;
+
+  const ScreenLayout layout = ScreenLayout::ForCanvas();
+  const BuildArrangement arrangement = Arrange(layout);
+  BuildSceneParts s{layout, arrangement};
+  BuildWorld(s);
+  AddControllers(s);
+
+  s.canvas = GameObject::Create("Interface");
+  s.canvas->AddComponent<engine::RectTransform>();
+  s.canvas->AddComponent<engine::Canvas>();
+  s.mainUI = Fill("Main UI", s.canvas);
+  s.subscriber->mainUI = s.mainUI->AddComponent<engine::CanvasGroup>();
+  BuildSidePanel(s);
+  BuildRail(s);
+  BuildTools(s);
+  WireBuildScene(s);
 }
 
 }  // namespace game

@@ -28,6 +28,12 @@ void AddBuildScenery(engine::GameObject* building, engine::GameObject* camera);
 std::shared_ptr<engine::Sprite> MakeCloudSprite();
 std::shared_ptr<engine::Sprite> MakeButterflySprite(int scheme);
 
+/// The meadow picture's measures in world units at its own size: half its width,
+/// half its height (it is 14 high), and its grass line.
+inline constexpr float kMeadowHalfWidth = 16.f;
+inline constexpr float kMeadowHalfHeight = 7.f;
+inline constexpr float kMeadowGrass = -3.f;
+
 /// The meadow picture far behind everything (sorting order −200, untagged): the
 /// scenery of a scene before the child picks a background. Null without the art.
 engine::GameObject* AddMeadow(const std::string& name);

@@ -92,7 +92,7 @@ void RegisterBuildTemplates() {
   GameObject* paint = GameObject::Create("Paint", swatch);
   paint->AddComponent<engine::RectTransform>()->Stretch(9);
   auto* paintImage = paint->AddComponent<engine::ui::Image>();
-  paintImage->cornerRadius = 999;
+  paintImage->cornerRadius = kRound;
   paintImage->raycastTarget = false;
 
   GameObject* white = Resources::NewTemplate("Templates/WhiteMarker", "White Marker");

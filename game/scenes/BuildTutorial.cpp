@@ -60,11 +60,11 @@ const GameObject* ChoiceTemplate(float size) {
   RectOf(shadow)->anchoredPosition = {0, -5};
   auto* s = shadow->AddComponent<ui::Image>();
   s->color = kShadow;
-  s->cornerRadius = 999;
+  s->cornerRadius = kRound;
   s->raycastTarget = false;
   auto* face = root->AddComponent<ui::Image>();
   face->color = engine::Color::White();
-  face->cornerRadius = 999;
+  face->cornerRadius = kRound;
   root->AddComponent<ui::Button>();
   Icon(root, "IconOk", size * 0.05f);
   root->AddComponent<ChoiceButton>();
@@ -137,7 +137,7 @@ DialogContainer* AddTutorial(GameObject* canvas, const TutorialControls& control
   GameObject* halo = Element("Portrait Halo", bubble, {0, 0.5f}, {104, 6}, {172, 172});
   auto* haloImage = halo->AddComponent<ui::Image>();
   haloImage->color = {0.62f, 0.85f, 1.f, 1.f};
-  haloImage->cornerRadius = 999;
+  haloImage->cornerRadius = kRound;
   haloImage->raycastTarget = false;
   GameObject* portraitObject = Element("Portrait", halo, {0.5f, 0.5f}, {0, 0}, {162, 162});
   auto* portrait = portraitObject->AddComponent<ui::Image>();

@@ -171,7 +171,7 @@ ParentalGatePro* BuildGate(GameObject* canvas) {
   progress->AddComponent<ui::HorizontalLayoutGroup>()->spacing = kDotGap;
   GameObject* dot = Element("Progress Dot", root, {0.5f, 0.5f}, {0, 0}, {kDot, kDot});
   auto* dotImage = dot->AddComponent<ui::Image>();
-  dotImage->cornerRadius = 999;
+  dotImage->cornerRadius = kRound;
   dotImage->raycastTarget = false;
   dot->SetActive(false);
   gate->rightAnswersParent = progress;

@@ -21,6 +21,7 @@
 #include "engine/ui/ToggleGroup.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiKit.h"
+#include "game/scenery/Sky.h"
 #include "game/shell/AdmobManager.h"
 #include "game/shell/Logo.h"
 #include "game/shell/SceneLoader.h"
@@ -43,9 +44,14 @@ using namespace uikit;
 // middle so that the sun stands clear of the logo.
 constexpr float kCameraSize = 7.f;
 constexpr float kCameraX = -2.5f;
-constexpr float kMeadowHalfWidth = 16.f;
 // An upright screen's menu is laid out this many canvas units wide.
 constexpr float kUprightWidth = 720.f;
+// The play button's sunny ring and Tobrik's disc, across, and the room Tobrik keeps
+// from the ring beside it (a wide screen) or below it (an upright one).
+constexpr float kPlayRingSize = 228.f;
+constexpr float kTobrikDiscSize = 330.f;
+constexpr float kBesidePlay = 12.f;
+constexpr float kBelowPlay = 24.f;
 
 void ButtonSound() {
   if (SoundManager::Instance) SoundManager::Instance->ButtonSound(1.f);
@@ -65,7 +71,7 @@ void GoTo(const char* scene) {
 ui::Image* Disc(GameObject* o, engine::Color color) {
   auto* disc = o->AddComponent<ui::Image>();
   disc->color = color;
-  disc->cornerRadius = 999;
+  disc->cornerRadius = kRound;
   disc->raycastTarget = false;
   return disc;
 }
@@ -139,12 +145,13 @@ void AddBackToMenuButton(GameObject* canvasOrParent) {
   back->onClick.AddListener([] { GoTo(kMainMenuScene); });
 }
 
-void AddBackToMenuButton(GameObject* parent, Vector2 centre, float size, std::function<bool()> mayLeave) {
-  if (!parent) return;
+ui::Button* AddBackToMenuButton(GameObject* parent, Vector2 centre, float size, std::function<bool()> mayLeave) {
+  if (!parent) return nullptr;
   ui::Button* back = IconButton("Back Button", parent, "IconBack", {0, 0}, centre, size);
   back->onClick.AddListener([mayLeave = std::move(mayLeave)] {
     if (!mayLeave || mayLeave()) GoTo(kMainMenuScene);
   });
+  return back;
 }
 
 void BuildMainMenuScene() {
@@ -152,7 +159,7 @@ void BuildMainMenuScene() {
   // the time any other start step of the scene reaches it.
   AdmobManager::ForThisRun();
 
-  engine::RenderSystem::clearColor = engine::Color::FromBytes(0xBF, 0xE6, 0xFA);
+  engine::RenderSystem::clearColor = kSkyColour;
 
   // The world ---------------------------------------------------------------------
   AddMeadow("Meadow");
@@ -195,13 +202,18 @@ void BuildMainMenuScene() {
   const float playY = upright ? 20.f : -60.f;
   // Tobrik greets from the left, on a soft sunny disc. On a squarer screen he steps left,
   // so he never stands in front of the play button; upright, he stands below it.
-  const float tobrikX = upright ? 190.f : std::clamp(canvasSize.x / 2 - 114 - 12 - 165, 150.f, 250.f);
-  const float tobrikY = upright ? std::min(230.f, canvasSize.y / 2 + playY - 114 - 24 - 165) : 230.f;
-  GameObject* tobrikDisc = Element("Tobrik Disc", canvas, {0, 0}, {tobrikX, tobrikY}, {330, 330});
+  const float tobrikX =
+      upright ? 190.f
+              : std::clamp(canvasSize.x / 2 - kPlayRingSize / 2 - kBesidePlay - kTobrikDiscSize / 2, 150.f, 250.f);
+  const float tobrikY =
+      upright ? std::min(230.f, canvasSize.y / 2 + playY - kPlayRingSize / 2 - kBelowPlay - kTobrikDiscSize / 2)
+              : 230.f;
+  GameObject* tobrikDisc =
+      Element("Tobrik Disc", canvas, {0, 0}, {tobrikX, tobrikY}, {kTobrikDiscSize, kTobrikDiscSize});
   Disc(tobrikDisc, {1, 1, 1, 0.55f});
   Picture("Tobrik", tobrikDisc, "UI/Tobrik", {0.5f, 0.5f}, {0, 8}, {310, 310});
 
-  GameObject* ring = Element("Play Ring", canvas, {0.5f, 0.5f}, {0, playY}, {228, 228});
+  GameObject* ring = Element("Play Ring", canvas, {0.5f, 0.5f}, {0, playY}, {kPlayRingSize, kPlayRingSize});
   Disc(ring, kSun);
   ui::Button* play = IconButton("Play Button", canvas, "IconPlay", {0.5f, 0.5f}, {0, playY}, 200);
   play->onClick.AddListener([] { GoTo(kBuildScene); });

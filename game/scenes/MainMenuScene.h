@@ -10,7 +10,10 @@
 
 namespace engine {
 class GameObject;
+namespace ui {
+class Button;
 }
+}  // namespace engine
 
 namespace game {
 
@@ -21,8 +24,8 @@ void BuildMainMenuScene();
 void AddBackToMenuButton(engine::GameObject* canvasOrParent);
 /// The same, centred at `centre` (canvas units from the parent's bottom-left), `size` across.
 /// With `mayLeave`, a press leaves only when it says so (it has kept what must be kept).
-void AddBackToMenuButton(engine::GameObject* parent, engine::Vector2 centre, float size,
-                         std::function<bool()> mayLeave = {});
+engine::ui::Button* AddBackToMenuButton(engine::GameObject* parent, engine::Vector2 centre, float size,
+                                        std::function<bool()> mayLeave = {});
 
 /// A SceneLoader with its loading screen (hidden) under `canvas`. Add it last, so
 /// the screen covers everything else on that canvas.

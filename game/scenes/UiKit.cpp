@@ -63,11 +63,11 @@ void RoundFace(GameObject* o, engine::Color color) {
   RectOf(shadow)->anchoredPosition = {0, -4};
   auto* s = shadow->AddComponent<engine::ui::Image>();
   s->color = kShadow;
-  s->cornerRadius = 999;
+  s->cornerRadius = kRound;
   s->raycastTarget = false;
   auto* face = o->AddComponent<engine::ui::Image>();
   face->color = color;
-  face->cornerRadius = 999;
+  face->cornerRadius = kRound;
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ engine::ui::Toggle* IconToggle(const std::string& name, GameObject* parent, cons
   GameObject* ring = Fill("On", o, -5);
   auto* glow = ring->AddComponent<engine::ui::Image>();
   glow->color = kSun;
-  glow->cornerRadius = 999;
+  glow->cornerRadius = kRound;
   glow->raycastTarget = false;
   ring->SetSiblingIndex(0);
   Icon(o, picture, size * 0.06f);
@@ -104,14 +104,14 @@ engine::ui::Slider* Slider(const std::string& name, GameObject* parent, Vector2 
   GameObject* track = Element("Track", o, {0.5f, 0.5f}, {0, 0}, {size.x, size.y * 0.36f});
   auto* t = track->AddComponent<engine::ui::Image>();
   t->color = kCreamEdge;
-  t->cornerRadius = 999;
+  t->cornerRadius = kRound;
   GameObject* fillArea = Element("Fill Area", o, {0.5f, 0.5f}, {0, 0}, {size.x, size.y * 0.36f});
   GameObject* fill = GameObject::Create("Fill", fillArea);
   auto* fillRect = fill->AddComponent<engine::RectTransform>();
   fillRect->Stretch(0);
   auto* f = fill->AddComponent<engine::ui::Image>();
   f->color = kSky;
-  f->cornerRadius = 999;
+  f->cornerRadius = kRound;
   f->raycastTarget = false;
   GameObject* handleArea = Fill("Handle Area", o, 0);
   GameObject* handle = Element("Handle", handleArea, {0, 0.5f}, {0, 0}, {size.y, size.y});
@@ -119,7 +119,7 @@ engine::ui::Slider* Slider(const std::string& name, GameObject* parent, Vector2 
   GameObject* dot = Fill("Dot", handle, size.y * 0.28f);
   auto* d = dot->AddComponent<engine::ui::Image>();
   d->color = kSky;
-  d->cornerRadius = 999;
+  d->cornerRadius = kRound;
   d->raycastTarget = false;
   auto* slider = o->AddComponent<engine::ui::Slider>();
   slider->minValue = min;
@@ -155,7 +155,7 @@ SlotFace MakeSlotFace(GameObject* slot, int number, float badgeSize) {
   GameObject* badge = Element("Number", slot, {1, 0}, {-badgeSize * 0.22f, badgeSize * 0.22f},
                               {badgeSize, badgeSize}, {1, 0});
   auto* dot = badge->AddComponent<engine::ui::Image>();
-  dot->cornerRadius = 999;
+  dot->cornerRadius = kRound;
   dot->raycastTarget = false;
   face.badge = dot;
   Label("Digit", badge, std::to_string(number), badgeSize * 0.62f, engine::Color::White());

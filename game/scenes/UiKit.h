@@ -36,6 +36,10 @@ inline constexpr engine::Color kSun{1.f, 0.84f, 0.31f, 1.f};
 inline constexpr engine::Color kInk{0.33f, 0.27f, 0.36f, 1.f};
 inline constexpr engine::Color kShadow{0.25f, 0.2f, 0.3f, 0.18f};
 inline constexpr engine::Color kVeil{0.2f, 0.16f, 0.25f, 0.45f};
+/// White at no opacity: a picture that is there but not yet shown.
+inline constexpr engine::Color kUnseen{1, 1, 1, 0};
+/// A corner radius past any element's half size: the element is a disc, or a pill.
+inline constexpr float kRound = 999;
 
 /// An element under `parent` with one anchor point, a pivot and a size.
 engine::GameObject* Element(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor,

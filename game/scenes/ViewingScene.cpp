@@ -27,6 +27,7 @@
 #include "game/scenes/SceneSound.h"
 #include "game/scenes/ScreenLayout.h"
 #include "game/scenes/UiKit.h"
+#include "game/scenery/Sky.h"
 #include "game/shell/AdmobManager.h"
 #include "game/shell/MediaManager.h"
 #include "game/shell/PGP_CheckIcon.h"
@@ -98,7 +99,7 @@ void BuildViewingScene() {
   // the time any other start step of the scene reaches it.
   AdmobManager::ForThisRun();
 
-  engine::RenderSystem::clearColor = engine::Color::FromBytes(0xBF, 0xE6, 0xFA);
+  engine::RenderSystem::clearColor = kSkyColour;
 
   // The world ------------------------------------------------------------------
   GameObject* building = GameObject::Create("Building");
@@ -171,7 +172,7 @@ void BuildViewingScene() {
   damagedVoice->playOnAwake = true;
 
   GameObject* loading = Fill("Loading Panel", coverCanvas);
-  loading->AddComponent<ui::Image>()->color = engine::Color::FromBytes(0xBF, 0xE6, 0xFA);
+  loading->AddComponent<ui::Image>()->color = kSkyColour;
   GameObject* loadingCard = Element("Card", loading, {0.5f, 0.5f}, {0, 0}, {360, 220});
   Panel(loadingCard, kCream, 30);
   Icon(Element("Icon", loadingCard, {0.5f, 1}, {0, -70}, {90, 90}), "IconHome", 0);
