@@ -4,9 +4,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "game/build/Draggable.h"
 #include "game/build/Landing.h"
 #include "game/build/Subscriber.h"
-#include "game/manipulation/Draggable.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 
 #include "engine/render/SpriteRenderer.h"
 #include "game/build/Background.h"
-#include "game/manipulation/Draggable.h"
+#include "game/build/Draggable.h"
 
 namespace game::Landing {
 

@@ -18,7 +18,6 @@
 #include "game/build/Instantiator.h"
 #include "game/build/PartCategories.h"
 #include "game/build/SortingList.h"
-#include "game/manipulation/DragController.h"
 #include "game/shell/SoundManager.h"
 
 namespace game {
@@ -115,11 +114,7 @@ void Subscriber::Start() {
 
 void Subscriber::Update() {
   if (auto* camera = engine::Camera::Main(); camera && zoomSlider) camera->orthographicSize = zoomSlider->Value();
-  if (!DragController::Instance) return;
-  if (isUndo)
-    DragController::Instance->UndoControls();
-  else
-    DragController::Instance->TouchControls();
+  if (touchStep) touchStep(isUndo);
 }
 
 void Subscriber::ShowBaseSelection() { ChangeSelection(baseData.get(), nullptr, 0, false, false); }

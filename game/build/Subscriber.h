@@ -56,6 +56,10 @@ class Subscriber final : public engine::Component {
   engine::Ref<engine::CanvasGroup> mainUI;
   const engine::GameObject* templateText = nullptr;
   bool isUndo = false;
+  /// The frame's touches, after the zoom: in erase mode (true) or not. The drag
+  /// controller sets it as it wakes, so building does not reach up into the
+  /// manipulation of parts; without one, touches do nothing.
+  static inline void (*touchStep)(bool erasing) = nullptr;
   std::shared_ptr<engine::Sequence> sequence;
   engine::Ref<EventManager> eventSample;
   engine::Ref<engine::GameObject> scrollRect;

@@ -10,10 +10,10 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "game/build/Draggable.h"
 #include "game/build/FirstPlay.h"
 #include "game/build/HouseEnum.h"
 #include "game/build/Subscriber.h"
-#include "game/manipulation/Draggable.h"
 #include "game/manipulation/Feedback.h"
 #include "game/shell/SoundManager.h"
 
@@ -37,7 +37,16 @@ bool ReleasedThisFrame() {
 
 }  // namespace
 
-void DragController::Awake() { Instance = this; }
+void DragController::Awake() {
+  Instance = this;
+  Subscriber::touchStep = [](bool erasing) {
+    if (!Instance) return;
+    if (erasing)
+      Instance->UndoControls();
+    else
+      Instance->TouchControls();
+  };
+}
 
 void DragController::Start() {
   const auto controllers = engine::World::Current().FindObjectsOfType<DragController>();

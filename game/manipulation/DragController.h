@@ -4,7 +4,8 @@
 // recolour on a double tap, and erase on a tap in erase mode.
 //
 // It has no per-frame step: the build controller calls TouchControls() or, in
-// erase mode, UndoControls() once a frame. Only the first touch drives gestures.
+// erase mode, UndoControls() once a frame, through the Subscriber::touchStep hook
+// this class sets. Only the first touch drives gestures.
 #pragma once
 
 #include <limits>
@@ -13,9 +14,9 @@
 #include <string_view>
 
 #include "engine/core/Core.h"
-#include "game/build/PartCategories.h"
-#include "game/manipulation/OwnedTween.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/build/OwnedTween.h"
+#include "game/build/PartCategories.h"
 
 namespace engine {
 class Tween;

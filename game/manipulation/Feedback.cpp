@@ -7,7 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/Tween.h"
-#include "game/manipulation/Draggable.h"
+#include "game/build/Draggable.h"
 
 namespace game::feedback {
 

@@ -11,6 +11,7 @@
 #include "game/build/BaseHouse.h"
 #include "game/build/Colour.h"
 #include "game/build/Door.h"
+#include "game/build/Draggable.h"
 #include "game/build/FilterReset.h"
 #include "game/build/Foundation.h"
 #include "game/build/Garden.h"
@@ -18,7 +19,6 @@
 #include "game/build/Roof.h"
 #include "game/build/Wall.h"
 #include "game/build/Window.h"
-#include "game/manipulation/Draggable.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiKit.h"
 

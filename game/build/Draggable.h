@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Core.h"
-#include "game/manipulation/OwnedTween.h"
+#include "game/build/OwnedTween.h"
 
 namespace game {
 

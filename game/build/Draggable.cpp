@@ -1,4 +1,4 @@
-#include "game/manipulation/Draggable.h"
+#include "game/build/Draggable.h"
 
 #include "engine/tween/Tween.h"
 #include "game/build/Subscriber.h"
