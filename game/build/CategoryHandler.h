@@ -49,7 +49,7 @@ class CategoryHandler : public engine::Component {
     engine::GameObject* area = area_.Get();
     if (Handler::kSingle) {
       engine::GameObject* standing = world.FindWithTag(Handler::objectTag);
-      (SoundManager::Instance.Get()->*Handler::kSound)(1.f);
+      ((*SoundManager::Instance).*Handler::kSound)(1.f);
       controller->DeleteAllPickers();
       bool removedOnly = false;
       if (standing) {
@@ -58,7 +58,7 @@ class CategoryHandler : public engine::Component {
       }
       if (!removedOnly) Spawn(controller, area);
     } else {
-      (SoundManager::Instance.Get()->*Handler::kSound)(1.f);
+      ((*SoundManager::Instance).*Handler::kSound)(1.f);
       Spawn(controller, area);
     }
     if (Handler::kTutorialLock && !TutorialDone()) LockPanel();

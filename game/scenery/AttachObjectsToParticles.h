@@ -1,6 +1,7 @@
 // Scene objects that ride on the live particles of the emitter on the same
 // object: one follower per particle, made from a template as more are needed
 // and hidden (never destroyed) when there are fewer particles.
+// No scene places it yet (only its tests make one): kept for particle scenery.
 #pragma once
 
 #include <vector>

@@ -1,6 +1,7 @@
 // A cloud that drifts from where it stands towards the middle of the world
 // (x = 0) for six minutes, then rests there. Each activation starts a new drift
 // from wherever the cloud is.
+// No scene places it (the build scene's clouds wrap with CloudWrap); only its tests make one.
 #pragma once
 
 #include <memory>

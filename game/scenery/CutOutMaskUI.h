@@ -1,6 +1,8 @@
 // Makes the UI image on its object draw everywhere except inside the rectangle
 // of the nearest UI mask above it: the dark veil with a hole that points at
 // one thing. The hole follows the mask as it moves.
+// No scene places it (the tutorial's veil cuts its window with the image's own
+// cut-out); only its tests make one.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -1,6 +1,7 @@
 // A step button for a scrollbar: it sits on the button that steps one way and
 // knows the button that steps the other way. Each button greys out at its end
 // of the range, and a step the other way turns it back on.
+// No scene places it (the picture well scrolls by touch); only its tests make one.
 #pragma once
 
 #include "engine/core/Component.h"

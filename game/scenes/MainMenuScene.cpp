@@ -135,16 +135,6 @@ void AddLoadingScreen(GameObject* canvas) {
   screen->SetActive(false);
 }
 
-void AddBackToMenuButton(GameObject* canvasOrParent) {
-  if (!canvasOrParent) {
-    engine::Log::Info("AddBackToMenuButton: there is nothing to put the button on.");
-    return;
-  }
-  // Top right, beside the hide toggle and clear of the side rail.
-  ui::Button* back = IconButton("Back Button", canvasOrParent, "IconBack", {1, 1}, {-138, -54}, 70);
-  back->onClick.AddListener([] { GoTo(kMainMenuScene); });
-}
-
 ui::Button* AddBackToMenuButton(GameObject* parent, Vector2 centre, float size, std::function<bool()> mayLeave) {
   if (!parent) return nullptr;
   ui::Button* back = IconButton("Back Button", parent, "IconBack", {0, 0}, centre, size);
@@ -225,13 +215,7 @@ void BuildMainMenuScene() {
   const Vector2 housesAt = upright ? Vector2{-std::max(gearAt, 90 + housesSize / 2), tobrikY}
                                    : Vector2{160 + housesSize / 2 + layout.Units(layout.gap), -90};
   ui::Button* houses = IconButton("Houses Button", canvas, "IconHome", housesAnchor, housesAt, housesSize);
-  houses->onClick.AddListener([] {
-    if (!engine::World::HasScene(kViewingScene)) {
-      engine::Log::Info("There are no saved houses to look at yet.");
-      return;
-    }
-    GoTo(kViewingScene);
-  });
+  houses->onClick.AddListener([] { GoTo(kViewingScene); });
 
   GameObject* settingsScreen = AddSettingsScreen(canvas, settings);
   ui::Button* settingsButton =

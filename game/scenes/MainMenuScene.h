@@ -20,10 +20,9 @@ namespace game {
 /// Assembles the main menu scene.
 void BuildMainMenuScene();
 
-/// A round back button under `canvasOrParent` that returns to the main menu.
-void AddBackToMenuButton(engine::GameObject* canvasOrParent);
-/// The same, centred at `centre` (canvas units from the parent's bottom-left), `size` across.
-/// With `mayLeave`, a press leaves only when it says so (it has kept what must be kept).
+/// A round back button under `parent` that returns to the main menu, centred at
+/// `centre` (canvas units from the parent's bottom-left), `size` across. With
+/// `mayLeave`, a press leaves only when it says so (it has kept what must be kept).
 engine::ui::Button* AddBackToMenuButton(engine::GameObject* parent, engine::Vector2 centre, float size,
                                         std::function<bool()> mayLeave = {});
 

@@ -1,6 +1,8 @@
 // Types its label out one character at a time, with an optional cursor after the
 // last one, and starts over again and again while enabled; the full text comes
 // back when it is disabled.
+// No scene places it (Tobrik's lines are written once, by TypeOnceUI); only its
+// tests make one.
 #pragma once
 
 #include <string>

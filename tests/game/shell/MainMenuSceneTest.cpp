@@ -94,22 +94,12 @@ TEST_F(MainMenuTest, PlayShowsTheLoadingScreenAndOpensTheBuildScene) {
   EXPECT_NE(Find("/Build Stand-In"), nullptr);
 }
 
-TEST_F(MainMenuTest, MyHousesDoesNothingWhileThereIsNoViewingScene) {
-  if (engine::World::HasScene(game::kViewingScene)) GTEST_SKIP() << "a viewing scene is registered";
-  engine::LogCapture log;
-  OpenMenu();
-  Click("Interface/Houses Button");
-  EXPECT_FALSE(Loading());
-  EXPECT_TRUE(log.Contains("There are no saved houses to look at yet."));
-  EXPECT_FALSE(SceneLoader::Instance->loadingScreen->ActiveSelf());
-}
-
 TEST_F(MainMenuTest, TheBackButtonOfAnotherSceneReturnsToTheMenu) {
   engine::World::RegisterScene("ShellTestElsewhere", [] {
     GameObject* canvas = GameObject::Create("Interface");
     canvas->AddComponent<engine::RectTransform>();
     canvas->AddComponent<engine::Canvas>();
-    game::AddBackToMenuButton(canvas);
+    game::AddBackToMenuButton(canvas, {200, 200}, 70);
     game::AddLoadingScreen(canvas);
   });
   ASSERT_TRUE(world().LoadSceneNow("ShellTestElsewhere"));
