@@ -4,6 +4,7 @@
 // can (open its screen, draw one frame), so the ratio is what counts.
 #include <benchmark/benchmark.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -350,6 +351,8 @@ class VirtualDisplay {
     const std::string name = ":" + std::to_string(number);
     child_ = fork();
     if (child_ == 0) {
+      // It ends with the bench, however the bench ends.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
       if (!freopen("/dev/null", "w", stderr)) _exit(126);
       // Larger than the window, so the window is not shrunk to fit the desk.
       execl(xvfb, xvfb, name.c_str(), "-screen", "0", "2100x1200x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
