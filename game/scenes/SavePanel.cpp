@@ -106,18 +106,24 @@ GameObject* BuildSavePanel(GameObject* canvas, ui::Button* saveButton) {
   // The message card: the empty building, the overwrite question or the failed save, each
   // a picture first; the words beside it are for the grown-ups.
   GameObject* info = Veiled("Info", savePanel);
-  GameObject* infoCard = Element("Card", info, {0.5f, 0.5f}, {0, layout.CardShift()}, {760, 420});
-  const float infoScale = layout.CardScale({760, 420}, 84, layout.target);
+  // Upright, the picture stands over the words in a taller card.
+  const Vector2 infoSize = upright ? Vector2{440, 640} : Vector2{760, 420};
+  GameObject* infoCard = Element("Card", info, {0.5f, 0.5f}, {0, layout.CardShift()}, infoSize);
+  const float infoScale = layout.CardScale(infoSize, 84, layout.target);
   infoCard->localScale = {infoScale, infoScale, 1};
   const float answer = std::max(84.f, layout.Units(layout.target + 0.5f) / infoScale);
   Panel(infoCard, kCream, 30);
-  // The picture fills what the answers leave; the words stand beside it.
-  const float shown = 420 - 36 - 24 - (20 + answer);
-  auto* infoPicture =
-      Element("Picture", infoCard, {0, 1}, {40, -36}, {shown * 4 / 3, shown}, {0, 1})->AddComponent<ui::Image>();
+  // The picture fills what the answers leave; the words stand beside it (upright: under it).
+  const float shown = upright ? 270.f : 420 - 36 - 24 - (20 + answer);
+  auto* infoPicture = Element("Picture", infoCard, upright ? Vector2{0.5f, 1} : Vector2{0, 1},
+                              upright ? Vector2{0, -36} : Vector2{40, -36}, {shown * 4 / 3, shown},
+                              upright ? Vector2{0.5f, 1} : Vector2{0, 1})
+                          ->AddComponent<ui::Image>();
   infoPicture->preserveAspect = true;
   infoPicture->raycastTarget = false;
-  GameObject* textArea = Element("Message", infoCard, {1, 1}, {-36, -36}, {680 - shown * 4 / 3 - 24, shown}, {1, 1});
+  GameObject* textArea =
+      upright ? Element("Message", infoCard, {0.5f, 1}, {0, -36 - shown - 16}, {380, 110}, {0.5f, 1})
+              : Element("Message", infoCard, {1, 1}, {-36, -36}, {680 - shown * 4 / 3 - 24, shown}, {1, 1});
   ui::Text* infoText = Label("Text", textArea, "", 24, {kInk.r, kInk.g, kInk.b, 0.75f});
   infoText->wrap = true;
   // The answers sit in a row that centres whichever of them is shown.
