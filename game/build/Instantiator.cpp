@@ -1,11 +1,11 @@
 #include "game/build/Instantiator.h"
 
-#include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/build/Draggable.h"
 #include "game/build/Landing.h"
+#include "game/build/PartFactory.h"
 #include "game/build/Subscriber.h"
 
 namespace game {
@@ -85,39 +85,23 @@ GameObject* Instantiator::CreateObjectFromSelection(Subscriber* subscriber, cons
   // The part is handed its controller and marker rather than searching the whole
   // building for them when it wakes: spawning stays as quick with many parts as with few.
   Draggable::Batch known(subscriber, MarkerOutside(parent));
+  GameObject* part = nullptr;
   if (isTemplate) {
     const GameObject* original = engine::Resources::LoadTemplate(location + "/" + newName->name);
     if (!original) return nullptr;
-    GameObject* part = GameObject::Instantiate(*original, spawnAt, 0);
-    part->SetParent(parent, true);
-    part->name = newName->name;
-    part->tag = tag;
-    if (isProp) LandInFreeSpace(part, parent);
-    return part;
-  }
-  if (!category.spriteObject) {
-    engine::Log::Error("The catalogue of \"" + location + "\" has no generic part; nothing is spawned.");
-    return nullptr;
-  }
-  GameObject* part = GameObject::Instantiate(*category.spriteObject, spawnAt, 0);
-  auto* renderer = part->GetComponent<engine::SpriteRenderer>();
-  auto* collider = part->AddComponent<engine::PolygonCollider2D>();
-  if (renderer) {
-    renderer->sprite = engine::Sprite::Load(location + "/" + newName->name);
-    renderer->sortingOrder = layer;
+    part = PartFactory::FromTemplate(*original, spawnAt);
+  } else {
+    if (!category.spriteObject) {
+      engine::Log::Error("The catalogue of \"" + location + "\" has no generic part; nothing is spawned.");
+      return nullptr;
+    }
+    part = PartFactory::FromPicture(*category.spriteObject, engine::Sprite::Load(location + "/" + newName->name),
+                                    spawnAt);
+    if (auto* renderer = part->GetComponent<engine::SpriteRenderer>()) renderer->sortingOrder = layer;
   }
   part->SetParent(parent, true);
   part->name = newName->name;
   part->tag = tag;
-  // The touch area follows the drawn outline: one path per physics shape.
-  const auto& shapes = renderer && renderer->sprite ? renderer->sprite->PhysicsShape() : std::vector<engine::Path2D>{};
-  collider->SetPathCount(static_cast<int>(shapes.size()));
-  std::vector<engine::Vector2> points;
-  for (size_t i = 0; i < shapes.size(); ++i) {
-    points.clear();
-    points.assign(shapes[i].begin(), shapes[i].end());
-    collider->SetPath(static_cast<int>(i), points);
-  }
   if (isProp) LandInFreeSpace(part, parent);
   return part;
 }

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <system_error>
 
-#include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Shortcuts.h"
@@ -16,6 +15,7 @@
 #include "game/build/Draggable.h"
 #include "game/build/FirstPlay.h"
 #include "game/build/PartCategories.h"
+#include "game/build/PartFactory.h"
 #include "game/manipulation/Feedback.h"
 #include "game/persistence/GODetails.h"
 #include "game/persistence/LoadBuilding.h"
@@ -161,17 +161,13 @@ int BuildDraft::Restore() {
         if (!spritePart || !files.contains(record._name + ".png")) continue;
         std::shared_ptr<engine::Sprite> sprite = engine::Sprite::Load(asset);
         if (!sprite) continue;
-        part = GameObject::Instantiate(*spritePart, record._position, 0);
-        auto* renderer = part->GetComponent<engine::SpriteRenderer>();
-        if (!renderer) renderer = part->AddComponent<engine::SpriteRenderer>();
-        renderer->sprite = sprite;
-        LoadBuilding::GiveTouchOutline(part, *sprite);
+        part = PartFactory::FromPicture(*spritePart, std::move(sprite), record._position);
       } else {
         const GameObject* original = engine::Resources::FindTemplate(asset);
         if (!original && files.contains(record._name + ".template.json"))
           original = engine::Resources::LoadTemplate(asset);
         if (!original) continue;
-        part = GameObject::Instantiate(*original, record._position, 0);
+        part = PartFactory::FromTemplate(*original, record._position);
       }
       part->SetParent(building.Get(), true);
       LoadBuilding::ApplyRecord(part, record);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Shortcuts.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/build/Draggable.h"
 #include "game/build/PartCategories.h"
+#include "game/build/PartFactory.h"
 #include "game/persistence/SaveBuilding.h"
 #include "game/persistence/SlotStore.h"
 #include "game/shell/AdmobManager.h"
@@ -208,7 +208,7 @@ void LoadBuilding::SpawnSprite(const GODetails& record, const std::string& path)
   }
   std::shared_ptr<engine::Sprite> sprite = engine::Sprite::Load(path);
   if (!sprite) return;
-  GameObject* part = GameObject::Instantiate(*GO, record._position, 0);
+  GameObject* part = PartFactory::FromPicture(*GO, std::move(sprite), record._position);
   part->SetParent(parent.Get(), true);
   part->name = record._name;
   // A movable part pops in when it wakes, and the pop ends where it began: it
@@ -216,22 +216,8 @@ void LoadBuilding::SpawnSprite(const GODetails& record, const std::string& path)
   engine::KillTweensOf(part);
   part->localScale = record._scale;
   auto* renderer = part->GetComponent<engine::SpriteRenderer>();
-  if (!renderer) renderer = part->AddComponent<engine::SpriteRenderer>();
-  renderer->sprite = sprite;
   renderer->color = record._color;
   renderer->sortingOrder = record._layer;
-  GiveTouchOutline(part, *sprite);
-}
-
-void LoadBuilding::GiveTouchOutline(GameObject* part, const engine::Sprite& sprite) {
-  auto* collider = part->AddComponent<engine::PolygonCollider2D>();
-  const auto& shapes = sprite.PhysicsShape();
-  collider->SetPathCount(static_cast<int>(shapes.size()));
-  std::vector<engine::Vector2> points;
-  for (size_t i = 0; i < shapes.size(); ++i) {
-    points.assign(shapes[i].begin(), shapes[i].end());
-    collider->SetPath(static_cast<int>(i), points);
-  }
 }
 
 void LoadBuilding::SpawnTemplate(const GODetails& record, const GameObject& original) {
@@ -240,7 +226,7 @@ void LoadBuilding::SpawnTemplate(const GODetails& record, const GameObject& orig
     engine::Log::Info("The template of \"" + record._name + "\" has no sprite renderer; it is not shown.");
     return;
   }
-  GameObject* part = GameObject::Instantiate(original, record._position, 0);
+  GameObject* part = PartFactory::FromTemplate(original, record._position);
   part->SetParent(parent.Get(), true);
   ApplyRecord(part, record);
 }

@@ -51,9 +51,6 @@ class LoadBuilding final : public engine::Component {
   /// Gives a part copied again from its template what its saved record keeps:
   /// name, size, tint and layer, and the tint of the child that took the paint.
   static void ApplyRecord(engine::GameObject* part, const GODetails& record);
-  /// Gives a part made from a bare picture the touch outline it has in the build
-  /// scene: one collider path per physics shape of its sprite.
-  static void GiveTouchOutline(engine::GameObject* part, const engine::Sprite& sprite);
 
   /// For the slot buttons: opens the slot named after the selected UI element.
   void Load();

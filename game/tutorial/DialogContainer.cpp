@@ -10,7 +10,6 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Shortcuts.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Toggle.h"
 #include "game/build/HouseEnum.h"
+#include "game/build/PartFactory.h"
 #include "game/manipulation/Feedback.h"
 #include "game/persistence/SaveBuilding.h"
 #include "game/shell/SceneLoader.h"
@@ -446,24 +446,10 @@ void DialogContainer::InstantiateTutorialThings(const std::string& _location, co
     GameObject* part = nullptr;
     if (isTemplate) {
       if (const GameObject* original = engine::Resources::LoadTemplate(_location + "/" + _go))
-        part = GameObject::Instantiate(*original, info._vector, 0);
+        part = PartFactory::FromTemplate(*original, info._vector);
     } else if (info._go) {
-      part = GameObject::Instantiate(*info._go, info._vector, 0);
-      auto* collider = part->AddComponent<engine::PolygonCollider2D>();
-      auto* renderer = part->GetComponent<engine::SpriteRenderer>();
-      if (renderer) {
-        renderer->sprite = engine::Sprite::Load(_location + "/" + _go);
-        renderer->sortingOrder = _layer;
-      }
-      // The touch area follows the drawn outline: one path per physics shape.
-      const auto& shapes =
-          renderer && renderer->sprite ? renderer->sprite->PhysicsShape() : std::vector<engine::Path2D>{};
-      collider->SetPathCount(static_cast<int>(shapes.size()));
-      std::vector<Vector2> points;
-      for (size_t i = 0; i < shapes.size(); ++i) {
-        points.assign(shapes[i].begin(), shapes[i].end());
-        collider->SetPath(static_cast<int>(i), points);
-      }
+      part = PartFactory::FromPicture(*info._go, engine::Sprite::Load(_location + "/" + _go), info._vector);
+      if (auto* renderer = part->GetComponent<engine::SpriteRenderer>()) renderer->sortingOrder = _layer;
     } else {
       engine::Log::Info("The tutorial's step row " + std::to_string(_tutorialNo) + " has no part to copy.");
     }
