@@ -8,18 +8,12 @@
 #include <string_view>
 #include <system_error>
 
-#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/tween/Shortcuts.h"
-#include "engine/tween/Tween.h"
 #include "game/build/Draggable.h"
 #include "game/build/FirstPlay.h"
 #include "game/build/PartCategories.h"
-#include "game/build/PartFactory.h"
-#include "game/manipulation/Feedback.h"
 #include "game/persistence/GODetails.h"
-#include "game/persistence/LoadBuilding.h"
-#include "game/persistence/SaveBuilding.h"
+#include "game/persistence/PartRecords.h"
 #include "game/persistence/SlotStore.h"
 
 namespace game {
@@ -73,17 +67,7 @@ std::string BuildDraft::DamagedDraftPath() { return DraftPath() + ".bad"; }
 
 bool BuildDraft::Keep() {
   if (!building) return true;
-  // The house at rest: the base's motion ends first, so the parts on its anchors read their resting place.
-  for (const char* tag : {SaveBuilding::_base, SaveBuilding::_roof, SaveBuilding::_wall})
-    for (GameObject* part : engine::World::Current().FindGameObjectsWithTag(tag)) feedback::Settle(part);
-  std::vector<GODetails> records;
-  for (const PartCategory& folder : kPartCategories)
-    for (GameObject* part : engine::World::Current().FindGameObjectsWithTag(folder.tag)) {
-      if (!part->IsDescendantOf(building.Get())) continue;
-      feedback::Settle(part);
-      if (const auto* sprite = part->GetComponent<engine::SpriteRenderer>())
-        records.emplace_back(part->name, part->Position(), sprite->color, sprite->sortingOrder, part->localScale);
-    }
+  std::vector<GODetails> records = PartRecords::Collect(*building);
   const std::string path = DraftPath();
   if (records.empty()) {
     std::error_code error;
@@ -151,26 +135,11 @@ int BuildDraft::Restore() {
   Draggable::Batch batch;
   for (const PartCategory& folder : kPartCategories) {
     // Each record is looked for in the folder's listing, read once per folder.
-    const std::set<std::string> files = engine::Resources::FilesIn(folder.folder);
+    const std::set<std::string>& files = engine::Resources::FilesIn(folder.folder);
     for (size_t i = 0; i < draft->list.size(); ++i) {
-      const GODetails& record = draft->list[i];
-      if (!SlotStore::IsSafeName(record._name)) continue;
-      const std::string asset = std::string(folder.folder) + "/" + record._name;
-      GameObject* part = nullptr;
-      if (folder.isSprite) {
-        if (!spritePart || !files.contains(record._name + ".png")) continue;
-        std::shared_ptr<engine::Sprite> sprite = engine::Sprite::Load(asset);
-        if (!sprite) continue;
-        part = PartFactory::FromPicture(*spritePart, std::move(sprite), record._position);
-      } else {
-        const GameObject* original = engine::Resources::FindTemplate(asset);
-        if (!original && files.contains(record._name + ".template.json"))
-          original = engine::Resources::LoadTemplate(asset);
-        if (!original) continue;
-        part = PartFactory::FromTemplate(*original, record._position);
-      }
-      part->SetParent(building.Get(), true);
-      LoadBuilding::ApplyRecord(part, record);
+      GameObject* part =
+          PartRecords::Rebuild(draft->list[i], folder.folder, folder.isSprite, files, spritePart, building.Get());
+      if (!part) continue;
       part->tag = folder.tag;
       made.emplace_back(part, &folder);
       back[i] = true;

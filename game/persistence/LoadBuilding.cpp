@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/render/Sprite.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "game/build/Draggable.h"
 #include "game/build/PartCategories.h"
-#include "game/build/PartFactory.h"
+#include "game/persistence/PartRecords.h"
 #include "game/persistence/SaveBuilding.h"
 #include "game/persistence/SlotStore.h"
 #include "game/shell/AdmobManager.h"
@@ -186,65 +184,7 @@ void LoadBuilding::LoadObjects(const std::string& location, bool isSprite) {
   const std::set<std::string>& files = engine::Resources::FilesIn(location);
   // The parts' collaborators are found once for the whole building.
   Draggable::Batch batch;
-  for (const GODetails& record : _objectID) {
-    const std::string path = location + "/" + record._name;
-    if (isSprite) {
-      if (!files.contains(record._name + ".png")) continue;
-      SpawnSprite(record, path);
-    } else {
-      const GameObject* original = engine::Resources::FindTemplate(path);
-      if (!original && files.contains(record._name + ".template.json"))
-        original = engine::Resources::LoadTemplate(path);
-      if (!original) continue;
-      SpawnTemplate(record, *original);
-    }
-  }
-}
-
-void LoadBuilding::SpawnSprite(const GODetails& record, const std::string& path) {
-  if (!GO) {
-    engine::Log::Info("The viewing screen has no generic sprite part; \"" + path + "\" is not shown.");
-    return;
-  }
-  std::shared_ptr<engine::Sprite> sprite = engine::Sprite::Load(path);
-  if (!sprite) return;
-  GameObject* part = PartFactory::FromPicture(*GO, std::move(sprite), record._position);
-  part->SetParent(parent.Get(), true);
-  part->name = record._name;
-  // A movable part pops in when it wakes, and the pop ends where it began: it
-  // would undo the saved size.
-  engine::KillTweensOf(part);
-  part->localScale = record._scale;
-  auto* renderer = part->GetComponent<engine::SpriteRenderer>();
-  renderer->color = record._color;
-  renderer->sortingOrder = record._layer;
-}
-
-void LoadBuilding::SpawnTemplate(const GODetails& record, const GameObject& original) {
-  auto* renderer = original.GetComponent<engine::SpriteRenderer>();
-  if (!renderer) {
-    engine::Log::Info("The template of \"" + record._name + "\" has no sprite renderer; it is not shown.");
-    return;
-  }
-  GameObject* part = PartFactory::FromTemplate(original, record._position);
-  part->SetParent(parent.Get(), true);
-  ApplyRecord(part, record);
-}
-
-void LoadBuilding::ApplyRecord(GameObject* part, const GODetails& record) {
-  part->name = record._name;
-  // A movable part pops in when it wakes, and the pop ends where it began: it
-  // would undo the saved size.
-  engine::KillTweensOf(part);
-  part->localScale = record._scale;
-  if (auto* own = part->GetComponent<engine::SpriteRenderer>()) {
-    own->color = record._color;
-    own->sortingOrder = record._layer;
-  }
-  // The record keeps the part's own tint only; the child that took the paint
-  // with it takes it again, as the paint stroke gave it.
-  if (GameObject* child = Draggable::ColoredChild(part))
-    if (auto* tinted = child->GetComponent<engine::SpriteRenderer>()) tinted->color = record._color;
+  for (const GODetails& record : _objectID) PartRecords::Rebuild(record, location, isSprite, files, GO, parent.Get());
 }
 
 }  // namespace game

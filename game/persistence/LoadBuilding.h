@@ -48,9 +48,6 @@ class LoadBuilding final : public engine::Component {
 
   /// The build scene's folders with the kinds its parts are spawned as.
   static std::vector<ObjectDetails> DefaultFolders();
-  /// Gives a part copied again from its template what its saved record keeps:
-  /// name, size, tint and layer, and the tint of the child that took the paint.
-  static void ApplyRecord(engine::GameObject* part, const GODetails& record);
 
   /// For the slot buttons: opens the slot named after the selected UI element.
   void Load();
@@ -75,9 +72,6 @@ class LoadBuilding final : public engine::Component {
   void OnDisable() override;
 
  private:
-  void SpawnSprite(const GODetails& record, const std::string& path);
-  void SpawnTemplate(const GODetails& record, const engine::GameObject& original);
-
   std::vector<GODetails> _objectID;
   bool busy_ = false;
 };

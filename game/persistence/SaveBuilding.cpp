@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
-#include "game/manipulation/Feedback.h"
+#include "game/persistence/PartRecords.h"
 #include "game/persistence/SlotPicture.h"
 
 ZV_REGISTER_COMPONENT(game::SaveBuilding)
@@ -148,39 +148,10 @@ engine::Routine SaveBuilding::SaveAsync(std::string nameOfToggle) {
 }
 
 void SaveBuilding::SavedObjects() {
-  // What is saved is the house at rest: a bounce or wobble still playing ends first,
-  // the base's before the rest, so the parts on its anchors read their resting place.
-  for (const char* tag : {_base, _roof, _wall, _foundation, _bkground, _door, _window, _garden})
-    for (engine::GameObject* part : engine::World::Current().FindGameObjectsWithTag(tag)) feedback::Settle(part);
-  Save(_base, false);
-  Save(_roof, false);
-  Save(_wall, false);
-  Save(_foundation, false);
-  Save(_bkground, false);
-  Save(_door, true);
-  Save(_window, true);
-  Save(_garden, true);
-}
-
-void SaveBuilding::Save(std::string_view tag, bool multiple) {
-  const engine::World& world = engine::World::Current();
-  std::vector<engine::GameObject*> parts;
-  if (multiple) {
-    parts = world.FindGameObjectsWithTag(tag);
-  } else if (engine::GameObject* one = world.FindWithTag(tag)) {
-    parts.push_back(one);
-  } else {
-    engine::Log::Info("NO " + std::string(tag) + " FOUND");
-    return;
-  }
-  for (engine::GameObject* part : parts) {
-    const auto* sprite = part->GetComponent<engine::SpriteRenderer>();
-    if (!sprite) {
-      engine::Log::Info("NO " + std::string(tag) + " FOUND");
-      return;
-    }
-    _objectID.emplace_back(part->name, part->Position(), sprite->color, sprite->sortingOrder, part->localScale);
-  }
+  if (!parent) return;
+  std::vector<const PartCategory*> missing;
+  _objectID = PartRecords::Collect(*parent, &missing);
+  for (const PartCategory* category : missing) engine::Log::Info("NO " + std::string(category->tag) + " FOUND");
 }
 
 std::string SaveBuilding::SlotPath(std::string_view slotName) { return SlotStore::SlotPath(slotName); }

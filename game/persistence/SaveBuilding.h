@@ -34,7 +34,7 @@ namespace game {
 class SaveBuilding final : public engine::Component {
   ZV_COMPONENT(SaveBuilding)
  public:
-  // The part tags, in the order a building is collected and written.
+  // The part tags (the order a building is written in is PartRecords::kSavedOrder).
   static constexpr const char* _base = parts::kBase.tag;
   static constexpr const char* _roof = parts::kRoof.tag;
   static constexpr const char* _wall = parts::kWall.tag;
@@ -69,7 +69,7 @@ class SaveBuilding final : public engine::Component {
   engine::Ref<engine::GameObject> savePanel;
   engine::Ref<engine::GameObject> savingPanel;
   engine::Ref<engine::GameObject> info;
-  /// The building container (tagged "GameScene"); only its child count is read.
+  /// The building container (tagged "GameScene"): its parts are what is saved.
   engine::Ref<engine::GameObject> parent;
   engine::Ref<engine::ui::Button> buttonOverwrite;
   engine::Ref<engine::ui::Text> infoText;
@@ -104,10 +104,9 @@ class SaveBuilding final : public engine::Component {
   /// The stepped save for one slot name (end of frame, overwrite check, collect,
   /// 3 s of saving panel, write).
   engine::Routine SaveAsync(std::string nameOfToggle);
-  /// Collects the records of every part into _objectID, single parts first.
+  /// Collects the records of every part of the building, at rest, into _objectID,
+  /// single parts first (PartRecords::Collect).
   void SavedObjects();
-  /// Collects the parts carrying `tag`: one (`multiple` false) or all of them.
-  void Save(std::string_view tag, bool multiple);
 
   bool IsOverwrite() const { return isOverwrite; }
   bool IsSaving() const { return saving_; }

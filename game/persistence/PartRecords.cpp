@@ -1,0 +1,84 @@
+#include "game/persistence/PartRecords.h"
+
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+#include "game/build/Draggable.h"
+#include "game/build/PartFactory.h"
+#include "game/manipulation/Feedback.h"
+#include "game/persistence/SlotStore.h"
+
+namespace game {
+
+using engine::GameObject;
+
+std::vector<GODetails> PartRecords::Collect(const GameObject& building,
+                                            std::vector<const PartCategory*>* missingSingles) {
+  const engine::World& world = engine::World::Current();
+  std::array<std::vector<GameObject*>, kSavedOrder.size()> found;
+  for (size_t c = 0; c < kSavedOrder.size(); ++c)
+    for (GameObject* part : world.FindGameObjectsWithTag(kSavedOrder[c]->tag))
+      if (part->IsDescendantOf(&building)) found[c].push_back(part);
+  // Read at rest, never mid-bounce: the base settles first, so the parts on its anchors read their resting place.
+  for (const auto& parts : found)
+    for (GameObject* part : parts) feedback::Settle(part);
+  std::vector<GODetails> records;
+  for (size_t c = 0; c < kSavedOrder.size(); ++c) {
+    const size_t before = records.size();
+    for (GameObject* part : found[c])
+      if (const auto* sprite = part->GetComponent<engine::SpriteRenderer>())
+        records.emplace_back(part->name, part->Position(), sprite->color, sprite->sortingOrder, part->localScale);
+    if (missingSingles && kSavedOrder[c]->single && records.size() == before) missingSingles->push_back(kSavedOrder[c]);
+  }
+  return records;
+}
+
+GameObject* PartRecords::Rebuild(const GODetails& record, std::string_view folder, bool isSprite,
+                                 const std::set<std::string>& files, const GameObject* spritePart,
+                                 GameObject* building) {
+  // A saved name is only ever an asset name: one that is not a plain name never reaches a folder path.
+  if (!building || !SlotStore::IsSafeName(record._name)) return nullptr;
+  const std::string asset = std::string(folder) + "/" + record._name;
+  GameObject* part = nullptr;
+  if (isSprite) {
+    if (!files.contains(record._name + ".png")) return nullptr;
+    if (!spritePart) {
+      engine::Log::Info("There is no generic sprite part; \"" + asset + "\" is not made again.");
+      return nullptr;
+    }
+    std::shared_ptr<engine::Sprite> sprite = engine::Sprite::Load(asset);
+    if (!sprite) return nullptr;
+    part = PartFactory::FromPicture(*spritePart, std::move(sprite), record._position);
+  } else {
+    const GameObject* original = engine::Resources::FindTemplate(asset);
+    if (!original && files.contains(record._name + ".template.json")) original = engine::Resources::LoadTemplate(asset);
+    if (!original) return nullptr;
+    // A part without a picture of its own is never saved, so no record can be of it.
+    if (!original->GetComponent<engine::SpriteRenderer>()) {
+      engine::Log::Info("The template of \"" + record._name + "\" has no sprite renderer; it is not made again.");
+      return nullptr;
+    }
+    part = PartFactory::FromTemplate(*original, record._position);
+  }
+  part->SetParent(building, true);
+  Apply(part, record);
+  return part;
+}
+
+void PartRecords::Apply(GameObject* part, const GODetails& record) {
+  part->name = record._name;
+  // A movable part pops in when it wakes, and the pop ends where it began: it
+  // would undo the saved size.
+  engine::KillTweensOf(part);
+  part->localScale = record._scale;
+  if (auto* own = part->GetComponent<engine::SpriteRenderer>()) {
+    own->color = record._color;
+    own->sortingOrder = record._layer;
+  }
+  // The record keeps the part's own tint only; the child that took the paint
+  // with it takes it again, as the paint stroke gave it.
+  if (GameObject* child = Draggable::ColoredChild(part))
+    if (auto* tinted = child->GetComponent<engine::SpriteRenderer>()) tinted->color = record._color;
+}
+
+}  // namespace game
