@@ -202,11 +202,10 @@ void DragController::Drag() {
 }
 
 void DragController::Drop() {
-  // Only the end of a carry tests for a snap: a touch of the interface with nothing
-  // carried must not click, bounce or wobble the last part again.
-  const bool carried = isDragged;
+  // Also run in every frame a touch lies over the interface, carrying or not: the last
+  // part carried is tested again, which changes nothing for a part on its anchor.
   isDragged = false;
-  if (carried && !IsBlank(draggedObjTag) && draggedObj) Snapping(draggedObj.Get(), draggedObjTag, currentbaseTag);
+  if (!IsBlank(draggedObjTag) && draggedObj) Snapping(draggedObj.Get(), draggedObjTag, currentbaseTag);
 }
 
 void DragController::ChangeGardenObject(Draggable* selected) {
