@@ -12,6 +12,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/core/Core.h"
 #include "engine/render/Screen.h"
+#include "game/scenes/DraftKeeper.h"
 
 namespace app {
 namespace {
@@ -55,10 +56,18 @@ std::string reply;
 
 void RunInBrowser(std::unique_ptr<engine::Engine> engine) {
   State().engine = std::move(engine);
-  EM_ASM({ if (Module.zorvantaStarted) Module.zorvantaStarted(); });
+  // The page fetches the pictures behind the menu after its first frame; a scene
+  // change waits for them, its loading bar following the download.
+  engine::World::SetContentGate([](const std::string& scene) {
+    return static_cast<float>(EM_ASM_DOUBLE(
+        { return Module.zorvantaContentArrived ? Module.zorvantaContentArrived(UTF8ToString($0)) : 1; },
+        scene.c_str()));
+  });
   // Not simulating an endless loop: main() returns normally and the browser
   // calls Frame from its animation frames.
   emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);
+  // The page may pause the loop at once (a tab opened in the background).
+  EM_ASM({ if (Module.zorvantaStarted) Module.zorvantaStarted(); });
 }
 
 }  // namespace app
@@ -98,6 +107,13 @@ EMSCRIPTEN_KEEPALIVE const char* zorvanta_status() {
 EMSCRIPTEN_KEEPALIVE void zorvanta_advance(int frames) {
   int& granted = app::State().framesGranted;
   granted = frames < 0 ? -1 : (granted < 0 ? 0 : granted) + frames;
+}
+
+/// Keeps the house on the build screen as the draft now, if it changed (the page
+/// is being left or hidden, and may not come back); 0 when that write failed.
+EMSCRIPTEN_KEEPALIVE int zorvanta_keep_draft() {
+  if (!app::State().engine || !engine::World::HasCurrent()) return 1;
+  return game::WriteDraftNow() ? 1 : 0;
 }
 
 /// Writes the scene dump to `path` in the page's file system; 1 when written.

@@ -24,6 +24,11 @@ std::map<std::string, World::ScenePreparer>& ScenePreparers() {
   return preparers;
 }
 
+World::ContentGate& Gate() {
+  static World::ContentGate gate;
+  return gate;
+}
+
 /// Runs the next preparation steps of a background load: a fixed number headless,
 /// as many as fit in the frame's budget in a window. True when all have run.
 bool Prepare(SceneLoadOperation& op) {
@@ -45,7 +50,8 @@ bool Prepare(SceneLoadOperation& op) {
     if (step) step();
   }
   const bool done = op.stepsDone >= op.steps.size();
-  op.progress = done ? 0.9f : 0.9f * static_cast<float>(op.stepsDone) / static_cast<float>(op.steps.size());
+  const float share = done ? 1.f : static_cast<float>(op.stepsDone) / static_cast<float>(op.steps.size());
+  op.progress = op.contentShare + (0.9f - op.contentShare) * share;
   return done;
 }
 
@@ -76,6 +82,8 @@ void World::RegisterScene(const std::string& name, SceneBuilder builder, ScenePr
 }
 
 bool World::HasScene(const std::string& name) { return SceneBuilders().contains(name); }
+
+void World::SetContentGate(ContentGate gate) { Gate() = std::move(gate); }
 
 void World::LoadScene(const std::string& name) { requestedScene_ = name; }
 
@@ -132,6 +140,11 @@ void World::ProcessSceneChange() {
       Log::Error("There is no scene called \"" + op->sceneName + "\".");
       op->isDone = true;
       asyncLoad_.reset();
+    } else if (const float arrived = !op->prepared && Gate() ? std::clamp(Gate()(op->sceneName), 0.f, 1.f) : 1.f;
+               arrived < 1.f) {
+      // Half of the bar is the wait for the content, the other half its preparation.
+      op->contentShare = 0.45f;
+      op->progress = std::max(op->progress, op->contentShare * arrived);
     } else if (!op->prepared || op->stepsDone < op->steps.size()) {
       // Prepared over several frames; the frame that finishes does not also build.
       Prepare(*op);

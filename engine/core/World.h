@@ -21,6 +21,8 @@ struct SceneLoadOperation {
   float progress = 0;
   bool allowSceneActivation = true;
   bool isDone = false;
+  /// The share of the bar spent waiting for the scene's content to arrive.
+  float contentShare = 0;
 
   /// The preparation still to run, taken from the scene's preparer on the first frame.
   std::vector<std::function<void()>> steps;
@@ -51,6 +53,12 @@ class World {
   // Scenes -------------------------------------------------------------------
   static void RegisterScene(const std::string& name, SceneBuilder builder, ScenePreparer preparer = {});
   static bool HasScene(const std::string& name);
+  /// How much of a scene's content is there, 0 to 1. Where content arrives after
+  /// the start (the browser fetches the pictures behind the menu), a background
+  /// scene change waits for 1 before it prepares the scene, and its bar follows
+  /// the arrival. Without a gate every scene's content is there.
+  using ContentGate = std::function<float(const std::string& scene)>;
+  static void SetContentGate(ContentGate gate);
   /// Replaces the current scene at the end of this frame.
   void LoadScene(const std::string& name);
   /// Starts a scene change whose activation may be held with allowSceneActivation.

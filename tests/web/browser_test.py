@@ -12,21 +12,20 @@ Only Debian packages: chromium and python3-websockets.
 import argparse
 import asyncio
 import base64
-import functools
-import http.server
+import importlib.machinery
 import json
 import math
 import os
 import re
 import shlex
 import shutil
-import socketserver
 import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
+import types
 import urllib.request
 
 import websockets
@@ -84,15 +83,24 @@ class Page:
         self.pending = {}
         self.events = []
         self.downloads = []
+        self.network = []
         self.reader = asyncio.ensure_future(self._read())
 
     async def _read(self):
+        try:
+            await self._read_all()
+        except websockets.ConnectionClosed:
+            pass  # the browser was closed
+
+    async def _read_all(self):
         async for text in self.socket:
             message = json.loads(text)
             if "id" in message and message["id"] in self.pending:
                 self.pending.pop(message["id"]).set_result(message)
             elif message.get("method") in ("Browser.downloadWillBegin", "Browser.downloadProgress"):
                 self.downloads.append(message["params"])
+            elif message.get("method", "").startswith("Network."):
+                self.network.append(message)
             elif message.get("method") == "Runtime.exceptionThrown":
                 self.events.append(message["params"]["exceptionDetails"].get("text", "exception"))
             elif message.get("method") == "Runtime.consoleAPICalled":
@@ -142,6 +150,14 @@ class Game:
                 return time.monotonic() - start
             await asyncio.sleep(0.1)
         raise Failure("the game did not start in the page: " + " | ".join(self.page.events[-5:]))
+
+    async def wait_content(self, timeout=60):
+        """Until the pictures behind the menu have arrived (the page fetches them after the menu's first frame)."""
+        start = time.monotonic()
+        while not await self.page.js("Module.zorvantaContentArrived('Build') === 1"):
+            if time.monotonic() - start > timeout:
+                raise Failure("the rest of the game did not arrive: " + " | ".join(self.page.events[-5:]))
+            await asyncio.sleep(0.05)
 
     async def advance(self, n):
         await self.page.js(f"Module.ccall('zorvanta_advance', null, ['number'], [{n}])")
@@ -291,7 +307,9 @@ def comparable(dump):
     """The parts of a dump that the path decides (the log and sounds keep their order, not their times)."""
     keep = dict(dump)
     # The browser has no ads service: its loads fail with a log line the desktop stand-in never writes.
-    keep["log"] = [line["text"] for line in dump.get("log", []) if "no ads service" not in line["text"]]
+    # The browser's SDL reports the page hidden and shown again as it makes the window.
+    keep["log"] = [line["text"] for line in dump.get("log", []) if "no ads service" not in line["text"]
+                   and not (line.get("frame", 0) <= 1 and line["text"].startswith("The window is"))]
     keep["audio"] = [a["clip"] for a in dump.get("audio", [])]
     keep["services"] = [(s["kind"], s["details"]) for s in dump.get("services", []) if s["kind"] != "ads"]
     return keep
@@ -321,20 +339,12 @@ def run_native(native, script_text, work):
 
 
 # --- The session ------------------------------------------------------------------------
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-    def end_headers(self):
-        self.send_header("Cache-Control", "no-store")
-        super().end_headers()
-
-
-def serve(folder):
-    socketserver.TCPServer.allow_reuse_address = True
-    server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=folder))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
+def serve(folder, top):
+    """The build as scripts/web-host sends it: compressed, typed, with cache headers."""
+    loader = importlib.machinery.SourceFileLoader("web_host", os.path.join(top, "scripts", "web-host"))
+    host = types.ModuleType(loader.name)
+    loader.exec_module(host)
+    return host.start(folder)
 
 
 def start_chromium(profile):
@@ -378,12 +388,20 @@ def check(condition, what, failures):
         failures.append(what)
 
 
-async def session(args, failures):
+def page_setup(more=""):
+    """What runs in the page before its own script: the game's options for the test."""
+    # A finished first play, as scripts/play's demo, on the same calendar as the native run.
+    # No full screen: entering it resizes the page, which the native run cannot follow
+    # (the layouts' case asks for it).
+    return (f"window.zorvantaExtraArguments = {json.dumps(GAME_OPTIONS)};"
+            "Element.prototype.requestFullscreen = undefined;" + more)
+
+
+async def session(args, server, failures):
     out = args.out
     with open(os.path.join(args.top, "tools", "demo.script")) as f:
         script_text = f.read() + SAVE_STEPS
 
-    server = serve(args.web)
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
     profile = tempfile.mkdtemp(prefix="zorvanta-chromium-")
     chromium, port = start_chromium(profile)
@@ -391,9 +409,7 @@ async def session(args, failures):
     try:
         page = await open_page(port)
         await set_screen(page, WIDTH, HEIGHT, 1)
-        # A finished first play, as scripts/play's demo, on the same calendar as the native run.
-        await page.call("Page.addScriptToEvaluateOnNewDocument",
-                        source=f"window.zorvantaExtraArguments = {json.dumps(GAME_OPTIONS)};")
+        await page.call("Page.addScriptToEvaluateOnNewDocument", source=page_setup())
         loading_seen = []
         await page.call("Page.navigate", url=url)
         for _ in range(200):
@@ -416,6 +432,8 @@ async def session(args, failures):
         check(await page.js("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'") != "running",
               "no sound before the first touch", failures)
 
+        # The same frames as the native run: no scene change may wait for a download.
+        await game.wait_content()
         await game.lockstep(True)
         await game.play(parse_script(script_text))
         await game.lockstep(False)
@@ -491,9 +509,15 @@ async def session(args, failures):
         await page.call("Page.reload", ignoreCache=True)
         await asyncio.sleep(0.5)
         await game.wait_started()
+        await game.wait_content()
         await game.lockstep(True)
         await game.play(parse_script('frames 10\nclick "Houses Button"\nwait 3\nclick Slot2\nwait 7\n'
-                                     'screenshot 10-viewing.png\nclick "Share Button"\nwait 2\n'))
+                                     'screenshot 10-viewing.png\nclick "Share Button"\nwait 0.5\n'
+                                     # a grown-ups' step: the gate's question first
+                                     'click "Parental Gate/Card/Answers/Answer 0"\nframes 2\n'
+                                     'click "Parental Gate/Card/Answers/Answer 0"\nframes 2\n'
+                                     'click "Parental Gate/Card/Answers/Answer 0"\nwait 0.3\n'
+                                     'click "Parental Gate/Card/Success Panel/Continue Button"\nwait 2\n'))
         await game.lockstep(False)
         for _ in range(100):
             if any(d.get("state") == "completed" for d in page.downloads):
@@ -524,8 +548,376 @@ async def session(args, failures):
             f.write("\n".join(page.events if page else []) + "\n")
         chromium.terminate()
         chromium.wait(10)
-        server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
+
+
+# --- The game as an app on a parent's tablet ------------------------------------------
+TABLET = (1024, 768, 2)
+# A building with one part, left standing until the build screen has kept it as the draft.
+BUILD_STEPS = ('click "Play Button"\nwait 1.5\nclick "Build Toggle"\nwait 1.2\nclick "Grid/Bungalow Base"\n'
+               'wait 0.5\nclick "Build Toggle"\nwait 3\n')
+
+
+# A save as a child makes it, into the given slot.
+def save_steps(slot):
+    return f'click "Save Button"\nwait 0.4\nclick {slot}\nframes 2\nclick "Save Confirm"\nwait 3.5\n'
+
+
+class Visit:
+    """A fresh browser (its own profile: no storage, no service worker) with the page's
+    setup in place, closed with everything it started."""
+
+    def __init__(self, args, server, screen=TABLET, setup=None, name="visit"):
+        self.args, self.server, self.screen, self.setup, self.name = args, server, screen, setup, name
+        self.origin = f"http://127.0.0.1:{server.server_address[1]}"
+        self.url = self.origin + "/index.html"
+
+    async def __aenter__(self):
+        self.profile = tempfile.mkdtemp(prefix="zorvanta-chromium-")
+        self.chromium, port = start_chromium(self.profile)
+        try:
+            self.page = await open_page(port)
+            await set_screen(self.page, *self.screen)
+            await self.page.call("Page.addScriptToEvaluateOnNewDocument",
+                                 source=self.setup if self.setup is not None else page_setup())
+            self.game = Game(self.page, self.args.out)
+            self.game.ratio = self.screen[2]
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    async def open(self):
+        await self.page.call("Page.navigate", url=self.url)
+        await asyncio.sleep(0.3)
+        await self.game.wait_started()
+
+    async def dump(self, name):
+        return await self.game.dump(f"{self.name}-{name}")
+
+    async def screenshot(self, name):
+        await self.game.screenshot(f"{self.name}-{name}")
+
+    def close(self):
+        with open(os.path.join(self.args.out, f"{self.name}-console.txt"), "w") as f:
+            f.write("\n".join(self.page.events if hasattr(self, "page") else []) + "\n")
+        self.chromium.terminate()
+        try:
+            self.chromium.wait(10)
+        except subprocess.TimeoutExpired:
+            self.chromium.kill()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    async def __aexit__(self, kind, error, trace):
+        if kind is Failure and hasattr(self, "game"):
+            try:
+                await self.screenshot("failure.png")
+            except Exception:
+                pass
+        self.close()
+
+
+async def until(page, expression, what, timeout=60):
+    start = time.monotonic()
+    while not await page.js(expression):
+        if time.monotonic() - start > timeout:
+            raise Failure(f"{what} did not happen in {timeout} s: " + " | ".join(page.events[-5:]))
+        await asyncio.sleep(0.05)
+
+
+def missing_content(events):
+    """Log lines of pictures or sounds the game asked for and did not find."""
+    return [e for e in events if re.search(r"There is no (sound|picture|sprite|template)|cannot be read|not found", e)]
+
+
+async def installable_offline(args, server, failures):
+    async with Visit(args, server, name="app") as v:
+        await v.page.call("Network.enable")
+        await v.open()
+        await v.game.wait_content()
+        # The service worker comes once everything is there, and fills its cache.
+        await until(v.page, "navigator.serviceWorker.ready.then(r => !!r.active && r.active.state === 'activated')",
+                    "the service worker's start")
+        errors = (await v.page.call("Page.getInstallabilityErrors"))["installabilityErrors"]
+        check(not errors, f"Chromium reports no installability errors {[e['errorId'] for e in errors]}", failures)
+        manifest = await v.page.js("fetch('manifest.webmanifest').then(r => r.json())")
+        check((manifest["display"], manifest["start_url"], manifest["scope"], manifest["orientation"]) ==
+              ("fullscreen", "./", "./", "any") and {"192x192", "512x512"} <= {i["sizes"] for i in manifest["icons"]},
+              "the manifest opens full screen in any orientation from the page's own folder, with installers' icons",
+              failures)
+        failed = [m["params"]["response"]["url"] for m in v.page.network if m["method"] == "Network.responseReceived"
+                  and m["params"]["response"]["status"] >= 400]
+        check(not failed, f"every file the page asks for is there (favicon, touch icon) {failed}", failures)
+        # Offline from here on: the second start comes from the service worker's cache.
+        await v.page.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                          uploadThroughput=-1)
+        await v.page.call("Page.reload", ignoreCache=False)
+        await asyncio.sleep(0.3)
+        await v.game.wait_started()
+        await v.game.frames(20)
+        await v.screenshot("offline-menu.png")
+        check((await v.dump("offline.json"))["scene"] == "MainMenu", "offline after one visit, the game reaches its menu",
+              failures)
+        await v.game.wait_content(timeout=20)
+        check(not missing_content(v.page.events), "offline, the game finds every picture and sound", failures)
+
+
+async def slow_first_visit(args, server, failures):
+    """The first visit at 10 Mbit/s with a 60 ms round trip, as a tablet on a slow line."""
+    async with Visit(args, server, name="slow") as v:
+        await v.page.call("Network.enable")
+        await v.page.call("Network.emulateNetworkConditions", offline=False, latency=60,
+                          downloadThroughput=10e6 / 8, uploadThroughput=5e6 / 8)
+        start = time.monotonic()
+        await v.page.call("Page.navigate", url=v.url)
+        while True:
+            s = await v.game.status() if await v.page.js("!!(window.Module && Module.calledRun)") else None
+            if s and s["frame"] >= 1:
+                break
+            if time.monotonic() - start > 60:
+                raise Failure("no menu frame in a minute on the slow line")
+            await asyncio.sleep(0.02)
+        first_frame = time.monotonic() - start
+        before = {m["params"]["requestId"] for m in v.page.network if m["method"] == "Network.loadingFinished"}
+        await v.screenshot("menu.png")
+        # Straight to the build screen: it waits for the rest, its bar following the download.
+        await v.game.play(parse_script('click "Play Button"\nwait 0.5\nscreenshot slow-waiting.png\n'))
+        await until(v.page, "Module.zorvantaContentArrived('Build') === 1", "the rest of the game's arrival", 60)
+        await until(v.page, "navigator.serviceWorker.ready.then(r => !!r.active)", "the service worker's start")
+        await asyncio.sleep(2)
+        await v.game.frames(10)
+        built = await v.dump("build.json")
+        await v.screenshot("build.png")
+        names, sizes, encodings = {}, {}, {}
+        for m in v.page.network:
+            p = m["params"]
+            if m["method"] == "Network.requestWillBeSent":
+                names[p["requestId"]] = p["request"]["url"].rsplit("/", 1)[-1] or "./"
+            elif m["method"] == "Network.responseReceived":
+                encodings[p["requestId"]] = {k.lower(): v for k, v in p["response"]["headers"].items()}.get(
+                    "content-encoding", "")
+            elif m["method"] == "Network.loadingFinished":
+                sizes[p["requestId"]] = p["encodedDataLength"]
+        first = sum(n for r, n in sizes.items() if r in before)
+        whole = sum(sizes.values())
+        print("info  downloads on the slow line (bytes on the wire, encoding, before the first menu frame):")
+        for r, n in sorted(sizes.items(), key=lambda item: (item[0] not in before, -item[1])):
+            print(f"info    {names.get(r, r)[:40]:40} {n:>9} {encodings.get(r, '') or '-':6} "
+                  f"{'before' if r in before else 'after'}")
+        print(f"info  first menu frame after {first_frame:.1f} s, {first / 1e6:.2f} MB before it, "
+              f"{whole / 1e6:.2f} MB in all")
+        check(first_frame <= 4.0, f"the first menu frame comes within 4 s at 10 Mbit/s, 60 ms ({first_frame:.1f} s)",
+              failures)
+        check(first <= 4e6, f"at most 4 MB come before the first menu frame ({first / 1e6:.2f} MB)", failures)
+        check(whole <= 10e6, f"the whole game is at most 10 MB on the wire ({whole / 1e6:.2f} MB)", failures)
+        check(all(encodings.get(r) in ("br", "gzip") for r, name in names.items()
+                  if r in sizes and re.search(r"\.(js|wasm|pack|html)$|/$", name + "/" if name == "./" else name)),
+              "the page, the program and the packs come compressed", failures)
+        check(built["scene"] == "Build", "the build screen opens once its pictures are in", failures)
+        check(not missing_content(v.page.events), "no picture or sound is missing while the rest arrives", failures)
+
+
+# How each storage trouble is made, and how it goes away again.
+STORAGE_TROUBLE = [
+    # name, page setup, quota (bytes) or None, card at the start, card after the first save
+    ("missing", "Object.defineProperty(window, 'indexedDB', {value: undefined, configurable: true});", None,
+     "visit", None),
+    ("blocked", "window.zorvantaOpen = IDBFactory.prototype.open; IDBFactory.prototype.open = function () {"
+                " throw new DOMException('The user denied permission to access the database.', 'SecurityError'); };",
+     None, "visit", "unsaved"),
+    ("full", "", 1, None, "unsaved"),
+]
+# The browser is asked to keep the houses at the first save: count the asks.
+COUNT_KEEP_ASKS = ("window.zorvantaKeepAsks = 0; if (navigator.storage && navigator.storage.persist) {"
+                   " const ask = navigator.storage.persist.bind(navigator.storage);"
+                   " navigator.storage.persist = () => { window.zorvantaKeepAsks++; return ask(); }; }")
+STORED_KEYS = """new Promise(done => {
+  try {
+    const open = window.zorvantaOpen || IDBFactory.prototype.open;
+    const request = open.call(indexedDB, '/zorvanta/data');
+    request.onsuccess = () => {
+      try {
+        const keys = request.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').getAllKeys();
+        keys.onsuccess = () => { done(keys.result.map(String)); request.result.close(); };
+        keys.onerror = () => done([]);
+      } catch (e) { done([]); }
+    };
+    request.onerror = () => done([]);
+  } catch (e) { done([]); }
+})"""
+
+
+async def storage_cases(args, server, failures):
+    for name, trouble, quota, start_card, save_card in STORAGE_TROUBLE:
+        async with Visit(args, server, setup=page_setup(COUNT_KEEP_ASKS + trouble), name="storage-" + name) as v:
+            if quota is not None:
+                await v.page.call("Storage.overrideQuotaForOrigin", origin=v.origin, quotaSize=quota)
+            await v.open()
+            await v.game.wait_content()
+            await v.game.frames(5)
+            card = lambda: v.page.js("document.getElementById('shade').hidden ? null : document.getElementById('shade').dataset.kind")
+            await v.screenshot("start.png")
+            check(await card() == start_card, f"{name} storage: the card at the start is {start_card}", failures)
+            await v.page.js("document.getElementById('card-ok').click()")
+            await v.game.play(parse_script(BUILD_STEPS))
+            await until(v.page, "!zorvantaStorage.syncing", "the copy to the store")
+            # (Where the store refuses it, the draft already brought the card: the house is not kept.)
+            draft_card = await card()
+            await v.page.js("document.getElementById('card-ok').click()")
+            await v.game.play(parse_script(save_steps("Slot2")))
+            await until(v.page, "!zorvantaStorage.syncing", "the copy to the store")
+            await v.game.frames(5)
+            await v.screenshot("saved.png")
+            check(draft_card == save_card and await card() == save_card,
+                  f"{name} storage: the kept draft and then a save show the card {save_card}", failures)
+            if name != "missing":
+                check(await v.page.js("window.zorvantaKeepAsks") >= 1,
+                      f"{name} storage: the first save asks the browser to keep the houses", failures)
+            # The trouble goes away; the next save must get through.
+            if name == "blocked":
+                await v.page.js("IDBFactory.prototype.open = window.zorvantaOpen; true")
+            if quota is not None:
+                await v.page.call("Storage.overrideQuotaForOrigin", origin=v.origin)
+            await v.page.js("document.getElementById('card-ok').click()")
+            await v.game.play(parse_script(save_steps("Slot3")))
+            await until(v.page, "!zorvantaStorage.syncing", "the copy to the store")
+            await v.game.frames(5)
+            await v.screenshot("saved-again.png")
+            kept = await v.page.js(STORED_KEYS) if name != "missing" else []
+            in_memory = await v.page.js("['Slot2', 'Slot3'].every(s => FS.analyzePath('/zorvanta/data/' + s + '.json').exists)")
+            if name == "missing":
+                check(in_memory and await card() is None,
+                      "missing storage: both houses are kept for the visit, with no card in the way", failures)
+            else:
+                shown = await card()
+                check(shown is None and {"/zorvanta/data/Slot2.json", "/zorvanta/data/Slot3.json"} <= set(kept),
+                      f"{name} storage: once it comes back, the next save stores both houses "
+                      f"(card {shown}, stored {sorted(k.rsplit('/', 1)[-1] for k in kept)})", failures)
+
+
+async def leaving_mid_build(args, server, failures):
+    async with Visit(args, server, name="leaving") as v:
+        await v.open()
+        await v.game.wait_content()
+        await v.game.play(parse_script('click "Play Button"\nwait 1.5\nclick "Build Toggle"\nwait 1.2\n'
+                                       'click "Grid/Bungalow Base"\nwait 0.3\n'))
+        await v.screenshot("before.png")
+        # Leaving the page (its pagehide) without Back, before the build screen kept the
+        # house by itself (once it has stood still for a moment): the house must come back.
+        await v.page.call("Page.reload", ignoreCache=False)
+        await asyncio.sleep(0.3)
+        await v.game.wait_started()
+        await v.game.wait_content()
+        await v.game.play(parse_script('frames 5\nclick "Play Button"\nwait 2\n'))
+        await v.screenshot("after.png")
+        back = await v.dump("after.json")
+        check(any(o["path"] == "Building/Bungalow Base" for o in back["objects"]),
+              "a reload after leaving mid-build brings the house back", failures)
+
+
+def layout_problems(dump, root, away=""):
+    """Controls a finger uses under `root` that overlap another or leave the screen (the
+    dump's screen rectangles; the rules of the native screen-fit scenario)."""
+    by_path = {o["path"]: o for o in dump["objects"]}
+    width, height = dump["screen"]["width"], dump["screen"]["height"]
+    def box(o):
+        r = o["ui"]["screenRect"]
+        return r["x"], r["y"], r["width"], r["height"]
+    def above(path):
+        parts = path.split("/")
+        return [by_path.get("/".join(parts[:i])) for i in range(1, len(parts))]
+    def faded(path):
+        return any(o and "ui" in o and "blocksInput" in o["ui"] and (o["ui"]["blocksInput"] is False or
+                   o["ui"]["alpha"] < 0.05) for o in above(path) + [by_path[path]])
+    def scrolled_out(path, b):
+        for o in above(path):
+            if o and "Mask" in o["components"]:
+                w = box(o)
+                if b[0] < w[0] - 1 or b[1] < w[1] - 1 or b[0] + b[2] > w[0] + w[2] + 1 or b[1] + b[3] > w[1] + w[3] + 1:
+                    return True
+        return False
+    targets = []
+    for o in dump["objects"]:
+        path = o["path"]
+        if (not path.startswith(root) or o["activeInHierarchy"] is not True or "ui" not in o or
+                not any(c in ("Button", "Toggle", "Slider") for c in o["components"]) or
+                o["ui"].get("interactable", True) is not True or faded(path) or (away and away in path)):
+            continue
+        b = box(o)
+        if not scrolled_out(path, b):
+            targets.append((path, b))
+    problems = [f"{p} leaves the screen" for p, b in targets
+                if b[0] < -0.5 or b[1] < -0.5 or b[0] + b[2] > width + 0.5 or b[1] + b[3] > height + 0.5]
+    for i, (pa, a) in enumerate(targets):
+        for pb, b in targets[i + 1:]:
+            if pb.startswith(pa + "/") or pa.startswith(pb + "/"):
+                continue
+            if a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]:
+                problems.append(f"{pa} overlaps {pb}")
+    return problems
+
+
+# Screens a parent's device may show in CSS pixels: a phone whose browser bars take
+# part of its height, and a tablet held upright.
+LAYOUT_SCREENS = [("phone-bars", 915, 360, 2.625), ("upright-tablet", 768, 1024, 2)]
+LAYOUT_STEPS = [("menu", "frames 10", "Interface/", ""),
+                ("closed", 'click "Play Button"\nwait 2', "Interface/Main UI", "/Panel Dock/"),
+                ("panel", 'click "Build Toggle"\nwait 0.8', "Interface/Main UI", ""),
+                ("save", 'click "Build Toggle"\nwait 0.8\nclick "Save Button"\nwait 0.5', "Interface/Save Panel", "")]
+
+
+async def layouts(args, server, failures):
+    for name, width, height, ratio in LAYOUT_SCREENS:
+        # Full screen is allowed here: the first touch asks for it.
+        async with Visit(args, server, screen=(width, height, ratio), name=name,
+                         setup=f"window.zorvantaExtraArguments = {json.dumps(GAME_OPTIONS)};") as v:
+            await v.open()
+            await v.game.wait_content()
+            fills = await v.page.js("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+                                    " return [r.left, r.top, r.width, r.height, innerWidth, innerHeight]; })()")
+            check(fills[:2] == [0, 0] and fills[2:4] == fills[4:], f"{name}: the canvas fills the visible page {fills}",
+                  failures)
+            for state, steps, root, away in LAYOUT_STEPS:
+                await v.game.play(parse_script(steps))
+                await v.game.frames(2)
+                await v.screenshot(f"{state}.png")
+                problems = layout_problems(await v.dump(f"{state}.json"), root, away)
+                check(not problems, f"{name} {width}x{height}, {state}: no overlaps, nothing off the edge", failures)
+                for p in problems[:6]:
+                    print("      " + p)
+            asked = await v.page.js("!!document.fullscreenElement || !document.fullscreenEnabled")
+            check(asked, f"{name}: the first touch asks for the full screen", failures)
+
+
+async def hidden_tab(args, server, failures):
+    async with Visit(args, server, name="hidden") as v:
+        await v.open()
+        await v.game.wait_content()
+        await v.game.play(parse_script('click "Play Button"\nwait 1\n'))
+        await until(v.page, "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running'",
+                    "the sound's start")
+        # Another tab in front hides this one.
+        other = (await v.page.call("Target.createTarget", url="about:blank", background=False))["targetId"]
+        await v.page.call("Target.activateTarget", targetId=other)
+        await until(v.page, "document.visibilityState === 'hidden'", "the page's hiding", 10)
+        await asyncio.sleep(0.3)
+        f0 = (await v.game.status())["frame"]
+        await asyncio.sleep(1.5)
+        f1 = (await v.game.status())["frame"]
+        sound = await v.page.js("Module.SDL2.audioContext.state")
+        check(f1 == f0, f"a hidden tab draws no frames ({f1 - f0} in 1.5 s)", failures)
+        check(sound != "running", f"a hidden tab plays no sound (its sound is {sound})", failures)
+        targets = (await v.page.call("Target.getTargets"))["targetInfos"]
+        mine = next(t["targetId"] for t in targets if t["type"] == "page" and t["targetId"] != other)
+        await v.page.call("Target.closeTarget", targetId=other)
+        await v.page.call("Target.activateTarget", targetId=mine)
+        await until(v.page, "document.visibilityState === 'visible'", "the page's showing", 10)
+        f2 = (await v.game.status())["frame"]
+        await asyncio.sleep(1)
+        f3 = (await v.game.status())["frame"]
+        check(f3 > f2 + 10, f"shown again, the game goes on ({f3 - f2} frames in 1 s)", failures)
+        check(await v.page.js("Module.SDL2.audioContext.state") == "running", "shown again, the sound goes on",
+              failures)
 
 
 def main():
@@ -534,6 +926,7 @@ def main():
     p.add_argument("--top", required=True, help="the source tree")
     p.add_argument("--native", help="the native zorvanta program to compare with")
     p.add_argument("--out", help="where screenshots and dumps go (default out/web-test)")
+    p.add_argument("--only", help="numbers of the cases to run, comma-separated (default: all)")
     args = p.parse_args()
     args.out = os.path.abspath(args.out or os.path.join(args.top, "out", "web-test"))
     if args.native:
@@ -541,11 +934,22 @@ def main():
     shutil.rmtree(args.out, ignore_errors=True)
     os.makedirs(args.out)
     failures = []
-    try:
-        asyncio.run(session(args, failures))
-    except Failure as e:
-        failures.append(str(e))
-        print("FAIL  " + str(e))
+    server = serve(args.web, args.top)
+    cases = [("the demo path", session), ("an app a parent installs", installable_offline),
+             ("a first visit on a slow line", slow_first_visit), ("storage a parent can trust", storage_cases),
+             ("leaving mid-build", leaving_mid_build), ("phone and upright layouts", layouts),
+             ("a hidden tab", hidden_tab)]
+    only = set(args.only.split(",")) if args.only else None
+    for number, (name, case) in enumerate(cases, 1):
+        if only and str(number) not in only:
+            continue
+        print(f"== {name}")
+        try:
+            asyncio.run(case(args, server, failures))
+        except Failure as e:
+            failures.append(str(e))
+            print("FAIL  " + str(e))
+    server.shutdown()
     print(f"browser test: {'passed' if not failures else 'FAILED'}; screenshots in {args.out}")
     return 1 if failures else 0
 

@@ -239,3 +239,41 @@ TEST_F(LifecycleTest, ABackgroundLoadPreparesOverFramesAndWaitsToBeLetIn) {
   EXPECT_EQ(stepsRun, 10);
   World::RegisterScene("Prepared", [] {});  // the steps above count into this test's local
 }
+
+TEST_F(LifecycleTest, ABackgroundLoadWaitsForItsContentAndItsBarFollowsTheArrival) {
+  // Per frame: how much of the scene's content the gate reports, and the bar it shows.
+  struct Frame {
+    float arrived;
+    float bar;
+    bool stepsRun;
+  };
+  const std::vector<Frame> frames = {
+      {0.f, 0.f, false}, {0.5f, 0.225f, false}, {0.2f, 0.225f, false},  // a bar never goes back
+      {1.f, 0.45f + 0.45f * 0.4f, true},                                   // in: preparation takes the other half
+  };
+  int stepsRun = 0;
+  std::vector<std::string> asked;
+  float arrived = 0;
+  World::RegisterScene(
+      "Gated", [] { GameObject::Create("Built"); },
+      [&stepsRun] { return std::vector<std::function<void()>>(10, [&stepsRun] { ++stepsRun; }); });
+  World::SetContentGate([&](const std::string& scene) {
+    asked.push_back(scene);
+    return arrived;
+  });
+  auto op = engine->GetWorld().LoadSceneAsync("Gated");
+  for (const Frame& f : frames) {
+    arrived = f.arrived;
+    engine->Step();
+    EXPECT_FLOAT_EQ(op->progress, f.bar) << "content " << f.arrived;
+    EXPECT_EQ(stepsRun > 0, f.stepsRun) << "content " << f.arrived;
+    EXPECT_FALSE(engine->GetWorld().FindByPath("Built"));
+  }
+  for (int frame = 0; frame < 3 && !op->isDone; ++frame) engine->Step();
+  EXPECT_TRUE(op->isDone);
+  EXPECT_TRUE(engine->GetWorld().FindByPath("Built"));
+  // Asked while waiting, for this scene, and no more once the content was in.
+  EXPECT_EQ(asked, std::vector<std::string>(4, "Gated"));
+  World::SetContentGate({});
+  World::RegisterScene("Gated", [] {});
+}
