@@ -124,6 +124,9 @@ GameObject* MakeGrid(GameObject* scroll, bool palette) {
 /// bottom-left corner, and how the camera frames the building.
 struct BuildArrangement {
   float railWidth = 0, panelWidth = 0, panelInset = 1.5f;
+  /// A short screen's rail is two targets wide: the modes side by side, the eraser and
+  /// save below them (one column of four does not fit its height).
+  bool wideRail = false;
   engine::Rect categories, well;
   int categoryColumns = 2, tileColumns = 2;
   float tile = 0, wellPadding = 1.5f;
@@ -144,6 +147,14 @@ BuildArrangement Arrange(const ScreenLayout& L) {
   BuildArrangement a;
   const float T = L.target, g = L.gap, m = L.margin, W = L.widthMm, H = L.heightMm;
   a.railWidth = T + 2 * m;
+  // Build, colour and erase from the top, save above the bottom strip. Where that column
+  // does not fit the height (a phone whose browser's bars take part of it) and the width
+  // has room beside the panel and the zoom, the rail is two targets wide.
+  const float zoomHeight = T + 2;
+  const bool columnFits = H - m - 3 * T - 3 * g >= L.LowestMm(0, a.railWidth) + T;
+  const float wideWidth = (2 * T + g + 2 * m) + m + (4 * T + 3 * g) + 2 * m + (T + 2 * zoomHeight) + m;
+  a.wideRail = !columnFits && wideWidth <= W;
+  if (a.wideRail) a.railWidth = 2 * T + g + 2 * m;
 
   a.hide = {W - m - T, H - m - T, T, T};
   // Back stands a double gap from hide, so a finger aiming at one never gets the other.
@@ -151,7 +162,6 @@ BuildArrangement Arrange(const ScreenLayout& L) {
   const float s = L.IsPhone() ? 10.f : 12.f;
   a.settings = {a.back.x - 2 * g - s, H - m - T / 2 - s / 2, s, s};
 
-  const float zoomHeight = T + 2;
   // On a narrow upright phone the slider is shortened so the zoom keeps right of the rail.
   const float sliderLength = std::max(T, std::min(L.IsPhone() ? 30.f : 45.f, W - 2 * m - a.railWidth - 2 * zoomHeight));
   a.zoom.width = sliderLength + 2 * zoomHeight;
@@ -180,6 +190,8 @@ BuildArrangement Arrange(const ScreenLayout& L) {
     a.categoryColumns = 2;
     const float w = 2 * T + g, h = 4 * T + 3 * g;
     a.categories = {a.railWidth + m, top - h, w, h};
+    // A short phone beside a wide rail: the block stands in the middle of the height.
+    if (a.wideRail && a.categories.y < 0) a.categories.y = std::max(0.f, (H - h) / 2);
     a.tileColumns = 2;
     a.tile = stacked ? T : T + 2;
     a.well.x = stacked ? a.categories.x : a.categories.XMax() + m;
@@ -439,13 +451,16 @@ void BuildRail(BuildSceneParts& s) {
   Panel(s.rail, {kCream.r, kCream.g, kCream.b, 1}, 0);
   auto* modes = s.rail->AddComponent<ui::ToggleGroup>();
   modes->allowSwitchOff = true;
-  auto RailSpot = [&](float centreFromBottomMm) { return Vector2{0, s.U(centreFromBottomMm)}; };
+  auto RailSpot = [&](float centreFromBottomMm, float column = 0) {
+    return Vector2{s.U(column * (L.target + L.gap) / 2), s.U(centreFromBottomMm)};
+  };
   const float railTop = L.heightMm - L.margin - L.target / 2;
   const float step = L.target + L.gap;
-  s.hub->buildToggle =
-      IconToggle("Build Toggle", s.rail, "IconBuild", {0.5f, 0}, RailSpot(railTop), s.U(L.target), modes);
-  s.hub->colorToggle =
-      IconToggle("Colour Toggle", s.rail, "IconColour", {0.5f, 0}, RailSpot(railTop - step), s.U(L.target), modes);
+  // One column, or on a wide rail the modes side by side and the eraser one row down.
+  s.hub->buildToggle = IconToggle("Build Toggle", s.rail, "IconBuild", {0.5f, 0},
+                                  RailSpot(railTop, a.wideRail ? -1 : 0), s.U(L.target), modes);
+  s.hub->colorToggle = IconToggle("Colour Toggle", s.rail, "IconColour", {0.5f, 0},
+                                  a.wideRail ? RailSpot(railTop, 1) : RailSpot(railTop - step), s.U(L.target), modes);
   // The chosen colour shows as a dot on the colour toggle's corner.
   GameObject* chosen = Element("Colour Image", s.hub->colorToggle->Owner(), {1, 0},
                                {-s.U(L.target * kColourDotInset), s.U(L.target * kColourDotInset)},
@@ -455,7 +470,8 @@ void BuildRail(BuildSceneParts& s) {
   subscriber->colorImage->color = kUnseen;
   subscriber->colorImage->raycastTarget = false;
   subscriber->undoToggle =
-      IconToggle("Erase Toggle", s.rail, "IconErase", {0.5f, 0}, RailSpot(railTop - 2 * step), s.U(L.target));
+      IconToggle("Erase Toggle", s.rail, "IconErase", {0.5f, 0}, RailSpot(railTop - (a.wideRail ? 1 : 2) * step),
+                 s.U(L.target));
   subscriber->saveButton = IconButton("Save Button", s.rail, "IconSave", {0.5f, 0},
                                       RailSpot(L.LowestMm(0, a.railWidth) + L.target / 2), s.U(L.target));
 }
