@@ -31,6 +31,9 @@ struct PngDecoding {
   // otherwise inflate to the end, however large).
   bool lastRow = false;
   size_t lastRowBudget = 0;
+  // Set for a read in bands: `image` then holds only the band being filled.
+  const Image::RowBand* onBand = nullptr;
+  int bandRows = 0;
   Image image;
   std::string why;
 };
@@ -78,18 +81,28 @@ void ReadFromBytes(png_structp png, png_bytep out, png_size_t length) {
   d.image.height = static_cast<int>(png_get_image_height(png, info));
   d.image.channels = 4;
   if (png_get_rowbytes(png, info) != static_cast<size_t>(d.image.width) * 4) png_error(png, "unexpected row layout");
-  d.image.pixels.resize(static_cast<size_t>(d.image.width) * d.image.height * 4);
+  const int height = d.image.height;
+  // An interlaced picture fills every row on each pass, so it is read whole and
+  // handed over as one band.
+  const int bandRows = d.onBand && passes == 1 ? std::clamp(d.bandRows, 1, height) : height;
+  d.image.pixels.resize(static_cast<size_t>(d.image.width) * bandRows * 4);
   // The last row of the last pass finishes the stream: from there on only as much
   // as that row can take in (deflate's worst case, the filter byte, a chunk boundary
   // or two) is handed over.
   const size_t rowBytes = static_cast<size_t>(d.image.width) * 8 + 1;
   for (int pass = 0; pass < passes; ++pass)
-    for (int y = 0; y < d.image.height; ++y) {
-      if (pass + 1 == passes && y + 1 == d.image.height) {
+    for (int y = 0; y < height; ++y) {
+      if (pass + 1 == passes && y + 1 == height) {
         d.lastRow = true;
         d.lastRowBudget = rowBytes + rowBytes / 8 + (64u << 10);
       }
-      png_read_row(png, d.image.At(0, y), nullptr);
+      png_read_row(png, d.image.At(0, y % bandRows), nullptr);
+      if (d.onBand && pass + 1 == passes && (y % bandRows == bandRows - 1 || y + 1 == height)) {
+        const int first = y - y % bandRows;
+        d.image.height = y + 1 - first;
+        (*d.onBand)(d.image, first);
+        d.image.height = height;
+      }
     }
 }
 
@@ -160,6 +173,26 @@ std::optional<Image> Image::LoadPng(const std::string& path, size_t maxBytes, si
     return std::nullopt;
   }
   return FromPng(*bytes, path, maxPixels);
+}
+
+bool Image::ReadPngInBands(const std::string& path, int rowsPerBand, const RowBand& band, size_t maxBytes,
+                           size_t maxPixels) {
+  std::string why;
+  const auto bytes = FileAccess::ReadAllBytes(path, maxBytes, &why);
+  if (!bytes) {
+    Log::Error("The picture " + why);
+    return false;
+  }
+  PngDecoding d;
+  d.bytes = *bytes;
+  d.maxPixels = maxPixels;
+  d.onBand = &band;
+  d.bandRows = rowsPerBand;
+  if (!ChunksFit(d.bytes, d.why) || !DecodePng(d)) {
+    Log::Error("The picture " + path + " cannot be read: " + d.why);
+    return false;
+  }
+  return true;
 }
 
 std::optional<std::pair<int, int>> Image::PngSize(std::string_view png) {

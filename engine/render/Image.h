@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,15 @@ struct Image {
   /// The same for a PNG already in memory; `name` is what the log line calls it.
   static std::optional<Image> FromPng(std::string_view png, const std::string& name,
                                       size_t maxPixels = kMaxPngPixels);
+  /// Takes a band of a picture's rows: `rows` holds only them (its height is theirs),
+  /// the first of them being row `firstRow` of the picture.
+  using RowBand = std::function<void(const Image& rows, int firstRow)>;
+  /// Reads a PNG file as LoadPng does, but hands its rows over top to bottom in bands
+  /// of `rowsPerBand`, so the whole picture is never in memory (an interlaced one is
+  /// handed over whole). False (and one log line) when it cannot be read; bands
+  /// already handed over are then not the whole picture.
+  static bool ReadPngInBands(const std::string& path, int rowsPerBand, const RowBand& band,
+                             size_t maxBytes = kMaxPngBytes, size_t maxPixels = kMaxPngPixels);
   /// The width and height a PNG file declares, read from its header alone.
   static std::optional<std::pair<int, int>> ReadPngSize(const std::string& path);
   /// The same for a PNG's bytes.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -46,6 +47,12 @@ class RenderDevice {
   virtual int Width() const = 0;
   virtual int Height() const = 0;
   virtual std::shared_ptr<Texture> CreateTexture(const Image& rgba) = 0;
+  /// A `width` x `height` texture whose RGBA rows `fill` hands over band by band
+  /// (through the sink it is given, top to bottom, every row once), so that a large
+  /// picture is never whole in memory beside its texture; null when `fill` returns
+  /// false or the bands are not the picture's rows.
+  virtual std::shared_ptr<Texture> CreateTextureInBands(int width, int height,
+                                                        const std::function<bool(const Image::RowBand&)>& fill);
   virtual void Clear(Color color) = 0;
   /// Triangles (three indices each); a null texture draws flat colour.
   virtual void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,

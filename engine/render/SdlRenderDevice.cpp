@@ -118,11 +118,37 @@ RenderDevice* currentDevice = nullptr;
 uint64_t textureCounter = 0;
 uint64_t deviceCounter = 0;
 
+// Whether every one of `count` RGBA pixels has full alpha.
+bool AllOpaque(const uint8_t* rgba, size_t count) {
+  uint8_t all = 255;
+  for (const uint8_t *p = rgba + 3, *end = rgba + count * 4; p < end && all == 255; p += 4) all &= *p;
+  return all == 255;
+}
+
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
 }  // namespace
 
 RenderDevice::RenderDevice() : serial_(++deviceCounter) {}
+
+std::shared_ptr<Texture> RenderDevice::CreateTextureInBands(int width, int height,
+                                                           const std::function<bool(const Image::RowBand&)>& fill) {
+  // A device without a way of its own gathers the bands into one picture.
+  Image whole;
+  whole.width = width;
+  whole.height = height;
+  whole.pixels.resize(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * 4);
+  int next = 0;
+  bool fits = width > 0 && height > 0;
+  const bool filled = fill([&](const Image& rows, int firstRow) {
+    fits = fits && rows.width == width && rows.channels == 4 && firstRow == next && rows.height <= height - firstRow;
+    if (!fits) return;
+    std::copy_n(rows.pixels.data(), static_cast<size_t>(width) * rows.height * 4, whole.At(0, firstRow));
+    next += rows.height;
+  });
+  if (!filled || !fits || next != height) return nullptr;
+  return CreateTexture(whole);
+}
 
 RenderDevice* RenderDevice::Current() { return currentDevice; }
 void RenderDevice::SetCurrent(RenderDevice* device) { currentDevice = device; }
@@ -285,22 +311,51 @@ std::shared_ptr<Texture> SdlRenderDevice::CreateTexture(const Image& image) {
     return nullptr;
   }
   SDL_UpdateTexture(handle, nullptr, image.pixels.data(), image.width * image.channels);
+  bool opaque = image.channels == 3;
+  if (image.channels == 4) opaque = AllOpaque(image.pixels.data(), static_cast<size_t>(image.width) * image.height);
+  return Adopt(handle, image.width, image.height, opaque);
+}
+
+std::shared_ptr<Texture> SdlRenderDevice::CreateTextureInBands(int width, int height,
+                                                              const std::function<bool(const Image::RowBand&)>& fill) {
+  if (width <= 0 || height <= 0) {
+    Log::Error("A texture cannot be made from an empty or malformed picture.");
+    return nullptr;
+  }
+  SDL_Texture* handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!handle) {
+    Log::Error(std::string("A texture cannot be made: ") + SDL_GetError());
+    return nullptr;
+  }
+  int next = 0;
+  bool fits = true, opaque = true;
+  const bool filled = fill([&](const Image& rows, int firstRow) {
+    fits = fits && rows.width == width && rows.channels == 4 && firstRow == next && rows.height > 0 &&
+           rows.height <= height - firstRow;
+    if (!fits) return;
+    const SDL_Rect band{0, firstRow, width, rows.height};
+    SDL_UpdateTexture(handle, &band, rows.pixels.data(), width * 4);
+    opaque = opaque && AllOpaque(rows.pixels.data(), static_cast<size_t>(width) * rows.height);
+    next += rows.height;
+  });
+  if (!filled || !fits || next != height) {
+    if (filled) Log::Error("A texture cannot be made: its rows are not the picture's.");
+    SDL_DestroyTexture(handle);
+    return nullptr;
+  }
+  return Adopt(handle, width, height, opaque);
+}
+
+std::shared_ptr<Texture> SdlRenderDevice::Adopt(SDL_Texture* handle, int width, int height, bool opaque) {
   SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
   auto texture = std::make_shared<SdlTexture>();
   texture->device = this;
   texture->handle = handle;
   texture->id = ++textureCounter;
-  texture->width = image.width;
-  texture->height = image.height;
-  texture->opaque = image.channels == 3;
-  if (image.channels == 4) {
-    const uint8_t* p = image.pixels.data();
-    const uint8_t* end = p + static_cast<size_t>(image.width) * image.height * 4;
-    uint8_t all = 255;
-    for (p += 3; p < end && all == 255; p += 4) all &= *p;
-    texture->opaque = all == 255;
-  }
+  texture->width = width;
+  texture->height = height;
+  texture->opaque = opaque;
   std::erase_if(textures_, [](const std::weak_ptr<SdlTexture>& w) { return w.expired(); });
   textures_.push_back(texture);
   return texture;

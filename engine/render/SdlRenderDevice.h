@@ -41,6 +41,8 @@ class SdlRenderDevice final : public RenderDevice {
   int Width() const override;
   int Height() const override;
   std::shared_ptr<Texture> CreateTexture(const Image& rgba) override;
+  std::shared_ptr<Texture> CreateTextureInBands(int width, int height,
+                                                const std::function<bool(const Image::RowBand&)>& fill) override;
   void Clear(Color color) override;
   void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
   void SetClip(std::optional<RectInt> clip) override;
@@ -94,6 +96,8 @@ class SdlRenderDevice final : public RenderDevice {
   void ApplyClip();
   void FinishDrawing();
   void ClearNow(SDL_Color color);
+  /// Wraps a filled texture for the caller, kept in the device's list.
+  std::shared_ptr<Texture> Adopt(SDL_Texture* handle, int width, int height, bool opaque);
   void DrawNow(const SdlTexture* texture, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
   void FlushBatch();
   bool FillFlat(std::span<const SDL_Vertex> vertices, std::span<const int> indices);

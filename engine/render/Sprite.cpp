@@ -262,6 +262,24 @@ const Image& Sprite::Pixels() const {
   return image_;
 }
 
+std::shared_ptr<Texture> Sprite::BandedTexture(RenderDevice& device) const {
+  auto file = Resources::Resolve(path, ".png");
+  if (!file) return nullptr;
+  bool sized = true;
+  auto texture = device.CreateTextureInBands(width_, height_, [&](const Image::RowBand& toDevice) {
+    return Image::ReadPngInBands(*file, kBandRows, [&](const Image& rows, int firstRow) {
+      sized = sized && rows.width == width_ && firstRow + rows.height <= height_;
+      if (sized) toDevice(rows, firstRow);
+    }) && sized;
+  });
+  // As when decoding whole: a picture that cannot be read (or changed size) is not tried again every frame.
+  if (!texture) {
+    if (!sized) Log::Error("The picture of \"" + path + "\" changed size while the game ran; it is not drawn.");
+    width_ = height_ = 0;
+  }
+  return texture;
+}
+
 void Sprite::Warm() const {
   if (Pixels().Empty()) return;
   warmUntil_ = Time::frameCount + kWarmFrames;
@@ -304,10 +322,24 @@ const Texture* Sprite::TextureOfSize(RenderDevice& device, int w, int h, bool ha
       t.usedFrame = frame;
       return t.texture.get();
     }
-  const Image& full = Pixels();
-  if (full.Empty()) return nullptr;
-  std::shared_ptr<Texture> texture =
-      (w == width_ && h == height_) ? device.CreateTexture(full) : device.CreateTexture(full.Resized(w, h));
+  // Pixels decoded only for this texture are let go of as soon as it is made:
+  // the device keeps what it draws from, and a frame that first draws many
+  // pictures then holds one decoded picture at a time, not all of them.
+  const bool decodedHere = fromFile_ && !PixelsInMemory();
+  std::shared_ptr<Texture> texture;
+  if (decodedHere && w == width_ && h == height_ &&
+      static_cast<size_t>(width_) * height_ * 4 >= kBandedBytes) {
+    // A large picture at full size goes to the device band by band, never whole beside it.
+    texture = BandedTexture(device);
+  } else {
+    const Image& full = Pixels();
+    if (full.Empty()) return nullptr;
+    texture = (w == width_ && h == height_) ? device.CreateTexture(full) : device.CreateTexture(full.Resized(w, h));
+    if (decodedHere) {
+      image_ = Image{};
+      Decoded().erase(this);
+    }
+  }
   // The first texture made from warmed pixels is what they were kept for.
   warmUntil_ = -1;
   if (!texture) return nullptr;

@@ -5,7 +5,8 @@
 // {"pixelsPerUnit": 200, "pivot": [0.5, 0], "physicsShape": [[[x, y], ...], ...],
 //  "paint": true}) and are kept once loaded. Loading reads only the picture's size; its pixels
 // are decoded when first needed (drawing, tracing a shape) and let go of again
-// at the end of the frame, since the device keeps what it draws from. Textures
+// once drawing made its texture, or at the end of the frame, since the device
+// keeps what it draws from (a large picture goes to it in bands, never whole). Textures
 // are made at (or near) the size the picture is drawn at, so drawing copies
 // pixels instead of stretching a large picture down every frame.
 //
@@ -82,6 +83,10 @@ class Sprite {
   static constexpr long long kWarmFrames = 600;
   /// Decoded pixels held within a frame (warmed ones apart) before others are let go of.
   static constexpr size_t kDecodedBudget = size_t{48} << 20;
+  /// A picture at least this large (decoded) goes to the device in bands of
+  /// kBandRows rows when first drawn at full size, never decoded whole.
+  static constexpr size_t kBandedBytes = size_t{4} << 20;
+  static constexpr int kBandRows = 64;
 
   /// Size in world units.
   Vector2 WorldSize() const;
@@ -132,6 +137,7 @@ class Sprite {
   int OutlinePadding() const;
   const Texture* TextureOfSize(RenderDevice& device, int w, int h, bool halved) const;
   void KeepDecoded() const;
+  std::shared_ptr<Texture> BandedTexture(RenderDevice& device) const;
 
   mutable int width_ = 0, height_ = 0;
   /// Loaded from a file, so its pixels can be decoded again after letting go.

@@ -3,6 +3,7 @@
 // full-screen background resampled once, and the clear left to the first drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -215,3 +216,49 @@ TEST(HeadlessDeviceTest, AFrameDrawnAgainWhereItChangedIsTheFrameDrawnWhole) {
 }
 
 }  // namespace
+
+TEST(HeadlessDeviceTest, ATextureMadeInBandsDrawsAsOneMadeWhole) {
+  const Image picture = Picture(kW - 4, kH - 6, true);
+  // Its rows in bands of `rows`, the last band shorter.
+  auto bandsOf = [](const Image& whole, int rows) {
+    return [&whole, rows](const Image::RowBand& sink) {
+      for (int first = 0; first < whole.height; first += rows) {
+        Image band = whole;
+        band.height = std::min(rows, whole.height - first);
+        band.pixels.assign(whole.At(0, first), whole.At(0, first) + static_cast<size_t>(whole.width) * band.height * 4);
+        sink(band, first);
+      }
+      return true;
+    };
+  };
+  auto drawn = [](RenderDevice& device, const Texture* texture) {
+    device.Clear({0.2f, 0.3f, 0.4f, 1});
+    Quad(device, texture, 3, 2, 3 + kW - 4, 2 + kH - 6);
+    Quad(device, texture, -7.3f, 5.1f, 40.2f, 30.6f, {1, 1, 1, 0.6f});  // resampled and blended too
+    return device.Capture();
+  };
+  auto device = SdlRenderDevice::CreateHeadless(kW, kH);
+  ASSERT_TRUE(device);
+  const Image whole = drawn(*device, device->CreateTexture(picture).get());
+  for (int rows : {1, 7, kH}) {
+    SCOPED_TRACE(rows);
+    auto texture = device->CreateTextureInBands(picture.width, picture.height, bandsOf(picture, rows));
+    ASSERT_TRUE(texture);
+    EXPECT_TRUE(texture->opaque);
+    EXPECT_EQ(drawn(*device, texture.get()).pixels, whole.pixels);
+  }
+  const Image clear = Picture(8, 6, false);
+  EXPECT_FALSE(device->CreateTextureInBands(8, 6, bandsOf(clear, 2))->opaque);
+
+  // Bands that are not the picture's rows, or a read that failed, make no texture.
+  EXPECT_FALSE(device->CreateTextureInBands(8, 7, bandsOf(clear, 2)));  // a row short
+  EXPECT_FALSE(device->CreateTextureInBands(9, 6, bandsOf(clear, 2)));  // narrower
+  EXPECT_FALSE(device->CreateTextureInBands(8, 6, [&](const Image::RowBand& sink) {
+    bandsOf(clear, 3)(sink);
+    return false;
+  }));
+  EXPECT_FALSE(device->CreateTextureInBands(8, 6, [&](const Image::RowBand& sink) {
+    bandsOf(clear, 3)(sink);
+    return bandsOf(clear, 3)(sink);  // every row twice
+  }));
+}

@@ -479,6 +479,53 @@ TEST_F(SpriteAssetTest, PixelsAreDecodedWhenNeededAndLetGoOfAtTheEndOfTheFrame) 
   EXPECT_TRUE(made->PixelsInMemory());
 }
 
+TEST_F(SpriteAssetTest, PixelsDecodedForDrawingGoOnceTheTextureIsMadeAndALargePictureIsNeverWhole) {
+  ASSERT_TRUE(RenderSystem::Install(*engine, RenderOptions{}));
+  RenderDevice& device = *RenderDevice::Current();
+  auto plain = Sprite::Load("Things/Plain");
+  ASSERT_TRUE(plain->GetTexture(device));
+  EXPECT_FALSE(plain->PixelsInMemory());
+  ASSERT_TRUE(plain->GetTexture(device, 10, 5));  // an at-size copy decodes it again, and lets go again
+  EXPECT_FALSE(plain->PixelsInMemory());
+  // Pixels already there for something else (a shape traced) stay to the end of the frame.
+  EXPECT_FALSE(plain->Pixels().Empty());
+  ASSERT_TRUE(plain->GetTexture(device, 20, 10));
+  EXPECT_TRUE(plain->PixelsInMemory());
+
+  // A background-sized picture goes to the device in bands: it draws as the whole picture does.
+  Image big;
+  big.width = 1100;
+  big.height = 1000;
+  ASSERT_GE(static_cast<size_t>(big.width) * big.height * 4, Sprite::kBandedBytes);
+  big.pixels.resize(static_cast<size_t>(big.width) * big.height * 4);
+  for (int y = 0; y < big.height; ++y)
+    for (int x = 0; x < big.width; ++x) {
+      uint8_t* p = big.At(x, y);
+      p[0] = static_cast<uint8_t>(x);
+      p[1] = static_cast<uint8_t>(y);
+      p[2] = static_cast<uint8_t>(x ^ y);
+      p[3] = y == 999 && x == 3 ? 200 : 255;  // one clear pixel in the last band
+    }
+  FileAccess::WriteAllBytes(assets + "/Things/Big.png", *big.EncodePng());
+  auto sprite = Sprite::Load("Things/Big");
+  const Texture* banded = sprite->GetTexture(device);
+  ASSERT_TRUE(banded);
+  EXPECT_FALSE(sprite->PixelsInMemory());
+  EXPECT_EQ(banded->width, big.width);
+  EXPECT_EQ(banded->height, big.height);
+  EXPECT_FALSE(banded->opaque);
+  auto drawn = [&](const Texture* texture) {
+    const float w = static_cast<float>(big.width), h = static_cast<float>(big.height);
+    const Vertex v[4] = {{{0, 0}, Color::White(), {0, 0}}, {{w, 0}, Color::White(), {1, 0}},
+                         {{w, h}, Color::White(), {1, 1}}, {{0, h}, Color::White(), {0, 1}}};
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    device.Clear({0, 0, 0, 1});
+    device.DrawGeometry(texture, v, kIndices);
+    return device.Capture();
+  };
+  EXPECT_EQ(drawn(banded).pixels, drawn(device.CreateTexture(big).get()).pixels);
+}
+
 TEST_F(SpriteAssetTest, AFrameDecodingManyPicturesHoldsNoMoreThanItsBudget) {
   // Five pictures of 12 MB decoded, as a big house's first frame does.
   Image big;
