@@ -38,6 +38,8 @@ class AudioDevice {
   virtual void SetGain(const Voice& voice, float gain) = 0;
   virtual void SetPaused(bool paused) { (void)paused; }
   virtual bool Real() const = 0;
+  /// Bytes of decoded sound the device holds.
+  virtual size_t DecodedBytes() const { return 0; }
 };
 
 /// Plays nothing; a sound lasts as long as its clip in game time.
@@ -53,7 +55,9 @@ class RecordingDevice final : public AudioDevice {
   bool Real() const override { return false; }
 };
 
-/// SDL_mixer: channel 0 is kept for looping music, the rest take any sound.
+/// SDL_mixer: looping music is streamed from its file (a loop decoded whole
+/// would hold megabytes for as long as it plays); the channels take every other
+/// sound, decoded once and kept. Channel 0 stays reserved and names the music.
 class MixerDevice final : public AudioDevice {
  public:
   static constexpr int kMusicChannel = 0;
@@ -78,6 +82,8 @@ class MixerDevice final : public AudioDevice {
   }
 
   ~MixerDevice() override {
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
     Mix_HaltChannel(-1);
     for (auto& [name, chunk] : chunks_)
       if (chunk) Mix_FreeChunk(chunk);
@@ -87,10 +93,10 @@ class MixerDevice final : public AudioDevice {
   }
 
   bool Start(Voice& v, float gain) override {
+    if (v.loop && v.group == AudioGroup::Music) return StartMusic(v, gain);
     Mix_Chunk* chunk = ChunkOf(*v.clip);
     if (!chunk) return false;
-    const bool music = v.loop && v.group == AudioGroup::Music;
-    const int channel = music ? kMusicChannel : FreeChannel();
+    const int channel = FreeChannel();
     if (channel < 0) {
       Log::Error("Too many sounds at once; \"" + v.clip->Name() + "\" is not played.");
       return false;
@@ -108,22 +114,41 @@ class MixerDevice final : public AudioDevice {
   }
   void Stop(const Voice& v) override {
     if (Owns(v)) {
-      Mix_HaltChannel(v.channel);
+      if (v.channel == kMusicChannel)
+        Mix_HaltMusic();
+      else
+        Mix_HaltChannel(v.channel);
       owners_.erase(v.channel);
     }
   }
-  bool Playing(const Voice& v) const override { return Owns(v) && Mix_Playing(v.channel) != 0; }
+  bool Playing(const Voice& v) const override {
+    if (!Owns(v)) return false;
+    return v.channel == kMusicChannel ? Mix_PlayingMusic() != 0 : Mix_Playing(v.channel) != 0;
+  }
   void SetPaused(bool paused) override {
     paused_ = paused;
-    if (paused)
+    if (paused) {
       Mix_Pause(-1);
-    else
+      Mix_PauseMusic();
+    } else {
       Mix_Resume(-1);
+      Mix_ResumeMusic();
+    }
   }
   void SetGain(const Voice& v, float gain) override {
-    if (Owns(v)) Mix_Volume(v.channel, ToMixVolume(gain));
+    if (!Owns(v)) return;
+    if (v.channel == kMusicChannel)
+      Mix_VolumeMusic(ToMixVolume(gain));
+    else
+      Mix_Volume(v.channel, ToMixVolume(gain));
   }
   bool Real() const override { return true; }
+  size_t DecodedBytes() const override {
+    size_t bytes = 0;
+    for (const auto& [file, chunk] : chunks_)
+      if (chunk) bytes += chunk->alen;
+    return bytes;
+  }
 
  private:
   static int ToMixVolume(float gain) {
@@ -143,6 +168,34 @@ class MixerDevice final : public AudioDevice {
     Mix_AllocateChannels(std::min(count + 16, kMaxChannels));
     return count;
   }
+  bool StartMusic(Voice& v, float gain) {
+    Mix_HaltMusic();
+    owners_.erase(kMusicChannel);
+    // Only the loop playing is kept open; the one before it is let go of.
+    if (music_ && musicFile_ != v.clip->File()) {
+      Mix_FreeMusic(music_);
+      music_ = nullptr;
+    }
+    if (!music_) {
+      music_ = Mix_LoadMUS(v.clip->File().c_str());
+      musicFile_ = v.clip->File();
+      if (!music_) {
+        Log::Error("The music \"" + v.clip->Name() + "\" could not be opened (" + Mix_GetError() +
+                   "); it stays silent.");
+        musicFile_.clear();
+        return false;
+      }
+    }
+    Mix_VolumeMusic(ToMixVolume(gain));  // before it starts, so there is no loud first moment
+    if (Mix_PlayMusic(music_, -1) < 0) {
+      Log::Error("The music \"" + v.clip->Name() + "\" could not start (" + Mix_GetError() + ").");
+      return false;
+    }
+    if (paused_) Mix_PauseMusic();
+    v.channel = kMusicChannel;
+    owners_[kMusicChannel] = v.id;
+    return true;
+  }
   Mix_Chunk* ChunkOf(const AudioClip& clip) {
     auto it = chunks_.find(clip.File());
     if (it != chunks_.end()) return it->second;
@@ -154,6 +207,8 @@ class MixerDevice final : public AudioDevice {
 
   std::map<std::string, Mix_Chunk*> chunks_;
   std::map<int, uint32_t> owners_;
+  Mix_Music* music_ = nullptr;
+  std::string musicFile_;
 };
 
 struct AudioState {
@@ -210,6 +265,8 @@ bool AudioSystem::Install(Engine& engine, bool headless) {
 }
 
 bool AudioSystem::HasSoundDevice() { return State().device->Real(); }
+
+size_t AudioSystem::DecodedSoundBytes() { return State().device->DecodedBytes(); }
 
 uint32_t AudioSystem::Start(const std::shared_ptr<const AudioClip>& clip, AudioGroup group, float volumeScale,
                             bool loop, ObjectId owner, bool followsOwnerVolume, bool holdsMusic) {

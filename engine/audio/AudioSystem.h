@@ -12,6 +12,7 @@
 //   for (auto& p : AudioSystem::Played()) ...     // clip, group, volume, gain, time
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -68,6 +69,9 @@ class AudioSystem {
   static bool Install(Engine& engine, bool headless);
   /// True while sound goes to a real device.
   static bool HasSoundDevice();
+  /// Bytes of decoded sound the device holds (sounds are decoded once and kept;
+  /// music is streamed from its file, so it adds none).
+  static size_t DecodedSoundBytes();
 
   /// Starts a sound of `owner` (an AudioSource, or null); its voice id, 0 when
   /// nothing could start. Looping Music replaces the music that was playing.

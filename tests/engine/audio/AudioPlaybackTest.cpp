@@ -172,6 +172,37 @@ TEST_F(AudioPlaybackTest, TheMixerDeviceKeepsTheSameRecordAndOverlapsOneShots) {
   EXPECT_EQ(AudioSystem::PlayingCount(), 0);
 }
 
+TEST_F(AudioPlaybackTest, TheMixerDeviceStreamsTheMusicAndDecodesOnlyTheOtherSounds) {
+  AudioSystem::Install(*engine, false);
+  if (!AudioSystem::HasSoundDevice()) GTEST_SKIP() << "no sound device here";
+  AudioSource* menu = MakeSource(AudioGroup::Music);
+  menu->clip = AudioClip::Load("Music/MenuLoop");
+  menu->loop = true;
+  menu->Play();
+  EXPECT_TRUE(menu->IsPlaying());
+  AudioSystem::SetPaused(true);  // held, not ended
+  Frames(3);
+  EXPECT_TRUE(menu->IsPlaying());
+  AudioSystem::SetPaused(false);
+  AudioSource* build = MakeSource(AudioGroup::Music);
+  build->clip = AudioClip::Load("Music/BuildLoop");
+  build->loop = true;
+  build->Play();
+  Frames(3);
+  EXPECT_FALSE(menu->IsPlaying());
+  EXPECT_TRUE(build->IsPlaying());
+  EXPECT_EQ(AudioSystem::CurrentMusic()->clip, "Music/BuildLoop");
+  EXPECT_EQ(AudioSystem::DecodedSoundBytes(), 0u);  // neither loop was decoded whole
+
+  AudioSource* button = MakeSource(AudioGroup::SFX);
+  button->PlayOneShot(AudioClip::Load("Sounds/Button"));
+  EXPECT_GT(AudioSystem::DecodedSoundBytes(), 0u);
+  EXPECT_TRUE(build->IsPlaying());  // a sound beside the music leaves it playing
+  build->Stop();
+  EXPECT_FALSE(build->IsPlaying());
+  EXPECT_FALSE(AudioSystem::CurrentMusic());
+}
+
 TEST_F(AudioPlaybackTest, TheRecordKeepsTheLatestPlaysAndCountsWhatFellOut) {
   auto button = AudioClip::Load("Sounds/Button");
   auto spawn = AudioClip::Load("Sounds/Spawn");

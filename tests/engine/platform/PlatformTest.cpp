@@ -87,7 +87,7 @@ TEST_F(PlatformTest, AWindowThatGoesAwayHoldsFramesAndSoundAndFreesTheScreenSave
     EXPECT_TRUE(Platform::Away());
     EXPECT_TRUE(AudioSystem::Paused());
     EXPECT_EQ(Mix_Paused(-1), Mix_Playing(-1)) << "every sound that plays is held";
-    EXPECT_GE(Mix_Paused(-1), 1) << "the music is held";
+    EXPECT_EQ(Mix_PausedMusic(), 1) << "the music (streamed, not on a channel) is held";
     EXPECT_TRUE(SDL_IsScreenSaverEnabled());
 
     PushWindowEvent(c.back);
@@ -96,6 +96,7 @@ TEST_F(PlatformTest, AWindowThatGoesAwayHoldsFramesAndSoundAndFreesTheScreenSave
     EXPECT_TRUE(Shown());
     EXPECT_FALSE(AudioSystem::Paused());
     EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
     EXPECT_TRUE(AudioSystem::CurrentMusic().has_value());
     EXPECT_FALSE(SDL_IsScreenSaverEnabled());
   }
