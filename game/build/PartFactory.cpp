@@ -12,9 +12,11 @@ GameObject* PartFactory::FromPicture(const GameObject& spritePart, std::shared_p
   GameObject* part = GameObject::Instantiate(spritePart, at, 0);
   auto* renderer = part->GetComponent<engine::SpriteRenderer>();
   if (!renderer) renderer = part->AddComponent<engine::SpriteRenderer>();
+  // The outline comes before the picture, so a part that wakes at once traces its picture only once.
+  auto* outline = part->AddComponent<engine::PolygonCollider2D>();
   renderer->sprite = std::move(picture);
-  // Traced here, not only when it wakes: a part made asleep is touched where it is drawn too.
-  part->AddComponent<engine::PolygonCollider2D>()->BuildFromSprite();
+  // Whatever the generic part showed before is no outline of this one.
+  if (!outline->BuildFromSprite()) outline->SetPathCount(0);
   return part;
 }
 
