@@ -19,11 +19,14 @@ float Area(const Rect& r) { return std::max(0.f, r.width) * std::max(0.f, r.heig
 
 Rect Moved(const Rect& r, Vector2 by) { return {r.x + by.x, r.y + by.y, r.width, r.height}; }
 
-/// The largest share of one placed box that `box` covers.
-float MostCovered(const Rect& box, const std::vector<Rect>& placed) {
+/// The largest share of one placed box that `box` covers, or some share above `enough`
+/// as soon as one is found: a spot that covers one part too much needs no more looking.
+float MostCovered(const Rect& box, const std::vector<Rect>& placed, float enough = INFINITY) {
   float most = 0;
-  for (const Rect& p : placed)
+  for (const Rect& p : placed) {
     if (Area(p) > 0) most = std::max(most, Area(box.Intersect(p)) / Area(p));
+    if (most > enough) break;
+  }
   return most;
 }
 
@@ -78,34 +81,50 @@ std::vector<Rect> PlacedBoxes(GameObject& area, const GameObject* newPart) {
   return boxes;
 }
 
-Vector2 FreeOffset(const Rect& box, const std::vector<Rect>& placed, const Rect& arrival,
+Vector2 FreeOffset(const Rect& box, const std::vector<Rect>& allPlaced, const Rect& arrival,
                    const std::vector<Rect>& keepClear) {
-  if (box.Empty() || MostCovered(box, placed) <= kMostCovered) return {};
+  if (box.Empty() || MostCovered(box, allPlaced, kMostCovered) <= kMostCovered) return {};
   // Spots on a grid half the part's size apart, over the arrival area (or a few part
-  // sizes around the spawn point without one), tried nearest first.
+  // sizes around the spawn point without one).
   const float stepX = std::max(0.05f, box.width / 2), stepY = std::max(0.05f, box.height / 2);
   Rect room = arrival.Empty() ? Rect{box.x - 4 * box.width, box.y - 4 * box.height, 9 * box.width, 9 * box.height} : arrival;
   const float minX = room.x - box.x, maxX = room.XMax() - box.XMax();
   const float minY = room.y - box.y, maxY = room.YMax() - box.YMax();
-  Vector2 best{}, leastBad{};
-  float bestDistance = INFINITY, leastCover = MostCovered(box, placed);
+  // Every spot lies within the room (or across it, where the part is wider): parts
+  // standing elsewhere cannot be covered, however many there are.
+  std::vector<Rect> placed;
+  const Rect reach = room.Union(box);
+  for (const Rect& p : allPlaced)
+    if (p.Overlaps(reach)) placed.push_back(p);
+
+  struct Spot {
+    Vector2 move;
+    float distance;
+  };
+  std::vector<Spot> spots;
   const int nx = static_cast<int>(std::ceil((maxX - minX) / stepX)), ny = static_cast<int>(std::ceil((maxY - minY) / stepY));
   for (int i = 0; i <= std::max(0, nx); ++i)
     for (int j = 0; j <= std::max(0, ny); ++j) {
       // A part wider than the room keeps the spawn point's place across it.
       const Vector2 move{maxX < minX ? 0.f : std::min(maxX, minX + static_cast<float>(i) * stepX),
                          maxY < minY ? 0.f : std::min(maxY, minY + static_cast<float>(j) * stepY)};
-      const Rect at = Moved(box, move);
-      if (!Clear(at, keepClear)) continue;
-      const float cover = MostCovered(at, placed);
-      const float distance = move.x * move.x + move.y * move.y;
-      if (cover <= kMostCovered) {
-        if (distance < bestDistance) bestDistance = distance, best = move;
-      } else if (cover < leastCover) {
-        leastCover = cover, leastBad = move;
-      }
+      if (Clear(Moved(box, move), keepClear)) spots.push_back({move, move.x * move.x + move.y * move.y});
     }
-  return std::isfinite(bestDistance) ? best : leastBad;
+  // Nearest first, so the first free spot is the answer; among spots as near, the
+  // grid's own order.
+  std::vector<size_t> nearest(spots.size());
+  for (size_t k = 0; k < nearest.size(); ++k) nearest[k] = k;
+  std::stable_sort(nearest.begin(), nearest.end(), [&](size_t a, size_t b) { return spots[a].distance < spots[b].distance; });
+  for (size_t k : nearest)
+    if (MostCovered(Moved(box, spots[k].move), placed, kMostCovered) <= kMostCovered) return spots[k].move;
+  // Nowhere free: the spot that covers the placed parts least, the first such in the grid.
+  Vector2 leastBad{};
+  float leastCover = MostCovered(box, placed);
+  for (const Spot& spot : spots) {
+    const float cover = MostCovered(Moved(box, spot.move), placed, leastCover);
+    if (cover < leastCover) leastCover = cover, leastBad = spot.move;
+  }
+  return leastBad;
 }
 
 }  // namespace game::Landing
