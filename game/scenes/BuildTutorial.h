@@ -36,8 +36,9 @@ struct TutorialControls {
 /// interface, working with `controls`. `dialogueName` names a file in assets/Dialogue.
 DialogContainer* AddTutorial(engine::GameObject* canvas, const TutorialControls& controls,
                              const std::string& dialogueName = "FirstHouse");
-/// The same over a build scene made elsewhere: its controls are found under `canvas`
-/// once, by the names the build scene gives them, and so is its save panel.
+/// The same over a build scene made elsewhere (only the tests do that): its controls
+/// are found under `canvas` once, by the names the build scene gives them, and so is
+/// its save panel.
 DialogContainer* AddTutorial(engine::GameObject* canvas, const std::string& dialogueName = "FirstHouse");
 /// Hands the tutorial's coach the save panel, which is built after the tutorial
 /// (it draws over it).

@@ -68,10 +68,9 @@ GameObject* BuildSavePanel(GameObject* canvas, ui::Button* saveButton) {
   // never stops a save half-way.
   GameObject* controller = Fill("Save Controller", canvas);
   auto* saver = controller->AddComponent<SaveBuilding>();
-  saver->parent = engine::World::Current().FindWithTag("GameScene");
+  saver->parent = engine::World::Current().FindWithTag(kBuildingTag);
 
   // The panel: slots in a row, save and close.
-  GameObject* savePanel = Veiled("Save Panel", canvas);
   // On every screen the card's buttons are a child's size: the card grows (within the
   // screen) and, where that is not enough, its buttons grow inside it.
   const ScreenLayout layout = ScreenLayout::ForCanvas(canvas);
@@ -80,9 +79,9 @@ GameObject* BuildSavePanel(GameObject* canvas, ui::Button* saveButton) {
   const Vector2 cardSize = upright ? Vector2{480, 600} : Vector2{900, 430};
   const float scale = layout.CardScale(cardSize, 72, layout.target);
   const float button = std::max(72.f, layout.Units(layout.target + 0.5f) / scale);
-  GameObject* card = Element("Card", savePanel, {0.5f, 0.5f}, {0, layout.CardShift()}, cardSize);
+  GameObject* card = VeiledCard("Save Panel", canvas, cardSize, layout.CardShift(), 34);
+  GameObject* savePanel = card->Parent();
   card->localScale = {scale, scale, 1};
-  Panel(card, kCream, 34);
   Icon(Element("Heading", card, {0.5f, 1}, {0, -52}, {76, 76}), "IconSave", 0);
   ui::Button* close = IconButton("Close Button", card, "IconClose", {1, 1}, {-14 - button / 2, -14 - button / 2}, button);
 
@@ -105,14 +104,13 @@ GameObject* BuildSavePanel(GameObject* canvas, ui::Button* saveButton) {
 
   // The message card: the empty building, the overwrite question or the failed save, each
   // a picture first; the words beside it are for the grown-ups.
-  GameObject* info = Veiled("Info", savePanel);
   // Upright, the picture stands over the words in a taller card.
   const Vector2 infoSize = upright ? Vector2{440, 640} : Vector2{760, 420};
-  GameObject* infoCard = Element("Card", info, {0.5f, 0.5f}, {0, layout.CardShift()}, infoSize);
+  GameObject* infoCard = VeiledCard("Info", savePanel, infoSize, layout.CardShift());
+  GameObject* info = infoCard->Parent();
   const float infoScale = layout.CardScale(infoSize, 84, layout.target);
   infoCard->localScale = {infoScale, infoScale, 1};
   const float answer = std::max(84.f, layout.Units(layout.target + 0.5f) / infoScale);
-  Panel(infoCard, kCream, 30);
   // The picture fills what the answers leave; the words stand beside it (upright: under it).
   const float shown = upright ? 270.f : 420 - 36 - 24 - (20 + answer);
   auto* infoPicture = Element("Picture", infoCard, upright ? Vector2{0.5f, 1} : Vector2{0, 1},
@@ -144,10 +142,7 @@ GameObject* BuildSavePanel(GameObject* canvas, ui::Button* saveButton) {
 
   // The saving card covers everything, so nothing is touched while the file is written.
   GameObject* savingPanel = Veiled("Saving Panel", canvas);
-  GameObject* savingCard = Element("Card", savingPanel, {0.5f, 0.5f}, {0, 0}, {360, 220});
-  Panel(savingCard, kCream, 30);
-  Icon(Element("Icon", savingCard, {0.5f, 1}, {0, -70}, {90, 90}), "IconSave", 0);
-  Label("Text", Element("Label", savingCard, {0.5f, 0}, {0, 44}, {320, 50}), "Saving...", 32);
+  StatusCard(savingPanel, "IconSave", "Saving...");
   savingPanel->SetActive(false);
 
   saver->savePanel = savePanel;

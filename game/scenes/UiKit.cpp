@@ -136,6 +136,20 @@ GameObject* Veiled(const std::string& name, GameObject* parent) {
   return screen;
 }
 
+GameObject* VeiledCard(const std::string& name, GameObject* parent, Vector2 size, float shift, float radius) {
+  GameObject* card = Element("Card", Veiled(name, parent), {0.5f, 0.5f}, {0, shift}, size);
+  Panel(card, kCream, radius);
+  return card;
+}
+
+GameObject* StatusCard(GameObject* cover, const std::string& picture, const std::string& words) {
+  GameObject* card = Element("Card", cover, {0.5f, 0.5f}, {0, 0}, {360, 220});
+  Panel(card, kCream, 30);
+  Icon(Element("Icon", card, {0.5f, 1}, {0, -70}, {90, 90}), picture, 0);
+  Label("Text", Element("Label", card, {0.5f, 0}, {0, 44}, {320, 50}), words, 32);
+  return card;
+}
+
 SlotFace MakeSlotFace(GameObject* slot, int number, float badgeSize) {
   SlotFace face;
   auto* picture = Fill("Picture", slot)->AddComponent<engine::ui::Image>();

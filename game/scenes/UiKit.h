@@ -65,6 +65,13 @@ engine::ui::Slider* Slider(const std::string& name, engine::GameObject* parent, 
                            engine::Vector2 position, engine::Vector2 size, float min, float max, float value);
 /// A soft full-screen veil that keeps touches from what lies under it.
 engine::GameObject* Veiled(const std::string& name, engine::GameObject* parent);
+/// A veil named `name` with a cream card ("Card") of `size` in its middle, raised by
+/// `shift`; returns the card (the veil is its parent).
+engine::GameObject* VeiledCard(const std::string& name, engine::GameObject* parent, engine::Vector2 size,
+                               float shift = 0, float radius = 30);
+/// A small card ("Card") in the middle of `cover` that says what the game is busy
+/// with: a picture from assets/UI over a word or two for the grown-ups.
+engine::GameObject* StatusCard(engine::GameObject* cover, const std::string& picture, const std::string& words);
 
 /// The face of a save slot: its frame, the picture of the house it holds (or a
 /// little house until there is one), and its number in a badge.

@@ -68,9 +68,8 @@ ui::Button* SlotButton(const std::string& name, int number, GameObject* row, flo
 
 /// A note over the slot list: a card with one picture and an OK button.
 GameObject* PictureNote(const std::string& name, GameObject* canvas, const std::string& picture) {
-  GameObject* note = Veiled(name, canvas);
-  GameObject* card = Element("Card", note, {0.5f, 0.5f}, {0, 0}, {560, 300});
-  Panel(card, kCream, 30);
+  GameObject* card = VeiledCard(name, canvas, {560, 300});
+  GameObject* note = card->Parent();
   auto* image = Element("Picture", card, {0.5f, 1}, {0, -92}, {176, 132})->AddComponent<ui::Image>();
   image->SetSprite(picture);
   image->preserveAspect = true;
@@ -173,10 +172,7 @@ void BuildViewingScene() {
 
   GameObject* loading = Fill("Loading Panel", coverCanvas);
   loading->AddComponent<ui::Image>()->color = kSkyColour;
-  GameObject* loadingCard = Element("Card", loading, {0.5f, 0.5f}, {0, 0}, {360, 220});
-  Panel(loadingCard, kCream, 30);
-  Icon(Element("Icon", loadingCard, {0.5f, 1}, {0, -70}, {90, 90}), "IconHome", 0);
-  Label("Text", Element("Label", loadingCard, {0.5f, 0}, {0, 44}, {320, 50}), "Loading...", 32);
+  StatusCard(loading, "IconHome", "Loading...");
   loading->SetActive(false);
 
   GameObject* flash = Fill("Flash", coverCanvas);
