@@ -34,6 +34,7 @@ struct PngDecoding {
   // Set for a read in bands: `image` then holds only the band being filled.
   const Image::RowBand* onBand = nullptr;
   int bandRows = 0;
+  Image::Origin origin = Image::Origin::Outside;
   Image image;
   std::string why;
 };
@@ -65,6 +66,9 @@ void ReadFromBytes(png_structp png, png_bytep out, png_size_t length) {
   png_set_chunk_malloc_max(png, kMaxChunkBytes);
   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
   png_set_read_fn(png, &d, ReadFromBytes);
+  // The game's own pictures were checked when they were made; working out the
+  // stream's checksum again is a sixth of decoding them. Chunk checksums stay checked.
+  if (d.origin == Image::Origin::Content) png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
   png_read_info(png, info);
   const uint64_t declared = uint64_t{png_get_image_width(png, info)} * png_get_image_height(png, info);
   if (declared > d.maxPixels) png_error(png, "the picture is larger than one the game reads");
@@ -154,10 +158,12 @@ bool DecodePng(PngDecoding& d) {
 
 }  // namespace
 
-std::optional<Image> Image::FromPng(std::string_view bytes, const std::string& name, size_t maxPixels) {
+std::optional<Image> Image::FromPng(std::string_view bytes, const std::string& name, size_t maxPixels,
+                                    Origin origin) {
   PngDecoding d;
   d.bytes = bytes;
   d.maxPixels = maxPixels;
+  d.origin = origin;
   if (!ChunksFit(bytes, d.why) || !DecodePng(d)) {
     Log::Error("The picture " + name + " cannot be read: " + d.why);
     return std::nullopt;
@@ -165,18 +171,18 @@ std::optional<Image> Image::FromPng(std::string_view bytes, const std::string& n
   return std::move(d.image);
 }
 
-std::optional<Image> Image::LoadPng(const std::string& path, size_t maxBytes, size_t maxPixels) {
+std::optional<Image> Image::LoadPng(const std::string& path, size_t maxBytes, size_t maxPixels, Origin origin) {
   std::string why;
   const auto bytes = FileAccess::ReadAllBytes(path, maxBytes, &why);
   if (!bytes) {
     Log::Error("The picture " + why);
     return std::nullopt;
   }
-  return FromPng(*bytes, path, maxPixels);
+  return FromPng(*bytes, path, maxPixels, origin);
 }
 
 bool Image::ReadPngInBands(const std::string& path, int rowsPerBand, const RowBand& band, size_t maxBytes,
-                           size_t maxPixels) {
+                           size_t maxPixels, Origin origin) {
   std::string why;
   const auto bytes = FileAccess::ReadAllBytes(path, maxBytes, &why);
   if (!bytes) {
@@ -188,6 +194,7 @@ bool Image::ReadPngInBands(const std::string& path, int rowsPerBand, const RowBa
   d.maxPixels = maxPixels;
   d.onBand = &band;
   d.bandRows = rowsPerBand;
+  d.origin = origin;
   if (!ChunksFit(d.bytes, d.why) || !DecodePng(d)) {
     Log::Error("The picture " + path + " cannot be read: " + d.why);
     return false;

@@ -28,14 +28,17 @@ struct Image {
   static constexpr uint32_t kMaxSide = 16384;
   static constexpr size_t kMaxPngBytes = 64u << 20;
   static constexpr size_t kMaxPngPixels = size_t{4096} * 4096;
+  /// Who made a PNG: the game's content (its compressed stream's checksum is not
+  /// worked out again) or anyone else (saved pictures, files from outside: checked).
+  enum class Origin { Content, Outside };
   /// Reads a PNG file into RGBA. Nothing (and one log line) when it cannot be read
   /// or is beyond the limits; chunks are capped in number and size, and data past
   /// the image's rows is not inflated.
   static std::optional<Image> LoadPng(const std::string& path, size_t maxBytes = kMaxPngBytes,
-                                      size_t maxPixels = kMaxPngPixels);
+                                      size_t maxPixels = kMaxPngPixels, Origin origin = Origin::Outside);
   /// The same for a PNG already in memory; `name` is what the log line calls it.
   static std::optional<Image> FromPng(std::string_view png, const std::string& name,
-                                      size_t maxPixels = kMaxPngPixels);
+                                      size_t maxPixels = kMaxPngPixels, Origin origin = Origin::Outside);
   /// Takes a band of a picture's rows: `rows` holds only them (its height is theirs),
   /// the first of them being row `firstRow` of the picture.
   using RowBand = std::function<void(const Image& rows, int firstRow)>;
@@ -44,7 +47,8 @@ struct Image {
   /// handed over whole). False (and one log line) when it cannot be read; bands
   /// already handed over are then not the whole picture.
   static bool ReadPngInBands(const std::string& path, int rowsPerBand, const RowBand& band,
-                             size_t maxBytes = kMaxPngBytes, size_t maxPixels = kMaxPngPixels);
+                             size_t maxBytes = kMaxPngBytes, size_t maxPixels = kMaxPngPixels,
+                             Origin origin = Origin::Outside);
   /// The width and height a PNG file declares, read from its header alone.
   static std::optional<std::pair<int, int>> ReadPngSize(const std::string& path);
   /// The same for a PNG's bytes.

@@ -245,7 +245,7 @@ void Sprite::KeepDecoded() const {
 const Image& Sprite::Pixels() const {
   if (image_.Empty() && fromFile_ && !Empty()) {
     if (auto file = Resources::Resolve(path, ".png")) {
-      if (auto image = Image::LoadPng(*file)) {
+      if (auto image = Image::LoadPng(*file, Image::kMaxPngBytes, Image::kMaxPngPixels, Image::Origin::Content)) {
         if (image->width == width_ && image->height == height_) {
           image_ = std::move(*image);
         } else {
@@ -267,10 +267,13 @@ std::shared_ptr<Texture> Sprite::BandedTexture(RenderDevice& device) const {
   if (!file) return nullptr;
   bool sized = true;
   auto texture = device.CreateTextureInBands(width_, height_, [&](const Image::RowBand& toDevice) {
-    return Image::ReadPngInBands(*file, kBandRows, [&](const Image& rows, int firstRow) {
+    const auto band = [&](const Image& rows, int firstRow) {
       sized = sized && rows.width == width_ && firstRow + rows.height <= height_;
       if (sized) toDevice(rows, firstRow);
-    }) && sized;
+    };
+    return Image::ReadPngInBands(*file, kBandRows, band, Image::kMaxPngBytes, Image::kMaxPngPixels,
+                                 Image::Origin::Content) &&
+           sized;
   });
   // As when decoding whole: a picture that cannot be read (or changed size) is not tried again every frame.
   if (!texture) {

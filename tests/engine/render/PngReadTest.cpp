@@ -27,8 +27,8 @@ std::string Chunk(const std::string& type, const std::string& data) {
 }
 
 /// A grey RGBA PNG of `width` x `height` whose compressed stream carries `extra`
-/// zero bytes past its rows (as a forged file may).
-std::string Png(uint32_t width, uint32_t height, size_t extra = 0) {
+/// zero bytes past its rows (as a forged file may), its stream checksum wrong if asked.
+std::string Png(uint32_t width, uint32_t height, size_t extra = 0, bool wrongChecksum = false) {
   std::string header;
   Put32(header, width);
   Put32(header, height);
@@ -55,6 +55,7 @@ std::string Png(uint32_t width, uint32_t height, size_t extra = 0) {
     feed(zeros.substr(0, std::min(left, zeros.size())), Z_NO_FLUSH);
   feed({}, Z_FINISH);
   deflateEnd(&z);
+  if (wrongChecksum) compressed.back() = static_cast<char>(compressed.back() ^ 0x5a);
   return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + Chunk("IDAT", compressed) + Chunk("IEND", "");
 }
 
@@ -91,4 +92,14 @@ TEST(PngReadTest, WhatAPictureClaimsAndCarriesIsBounded) {
       EXPECT_TRUE(log.Contains(c.said));
     }
   }
+}
+
+TEST(PngReadTest, TheStreamChecksumIsCheckedInPicturesFromOutsideNotInTheGamesOwn) {
+  const std::string damaged = Png(8, 4, 0, true);
+  EXPECT_FALSE(Image::FromPng(damaged, "a slot's picture"));
+  const auto content = Image::FromPng(damaged, "a picture of ours", Image::kMaxPngPixels, Image::Origin::Content);
+  ASSERT_TRUE(content);
+  const auto whole = Image::FromPng(Png(8, 4), "a slot's picture");
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(content->pixels, whole->pixels);
 }
