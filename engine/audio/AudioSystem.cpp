@@ -57,12 +57,15 @@ class RecordingDevice final : public AudioDevice {
 
 /// SDL_mixer: looping music is streamed from its file (a loop decoded whole
 /// would hold megabytes for as long as it plays); the channels take every other
-/// sound, decoded once and kept. Channel 0 stays reserved and names the music.
+/// sound, decoded on first play and kept up to a budget (Tobrik's lines, each said
+/// once or twice, would otherwise pile up). Channel 0 stays reserved and names the music.
 class MixerDevice final : public AudioDevice {
  public:
   static constexpr int kMusicChannel = 0;
   static constexpr int kFirstChannels = 32;
   static constexpr int kMaxChannels = 256;
+  /// Decoded sounds kept for playing again; beyond it the longest unplayed ones go.
+  static constexpr size_t kDecodedBudget = AudioSystem::kDecodedSoundBudget;
 
   static std::unique_ptr<MixerDevice> Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -85,8 +88,8 @@ class MixerDevice final : public AudioDevice {
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
     Mix_HaltChannel(-1);
-    for (auto& [name, chunk] : chunks_)
-      if (chunk) Mix_FreeChunk(chunk);
+    for (auto& [name, kept] : chunks_)
+      if (kept.chunk) Mix_FreeChunk(kept.chunk);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -145,8 +148,8 @@ class MixerDevice final : public AudioDevice {
   bool Real() const override { return true; }
   size_t DecodedBytes() const override {
     size_t bytes = 0;
-    for (const auto& [file, chunk] : chunks_)
-      if (chunk) bytes += chunk->alen;
+    for (const auto& [file, kept] : chunks_)
+      if (kept.chunk) bytes += kept.chunk->alen;
     return bytes;
   }
 
@@ -198,14 +201,44 @@ class MixerDevice final : public AudioDevice {
   }
   Mix_Chunk* ChunkOf(const AudioClip& clip) {
     auto it = chunks_.find(clip.File());
-    if (it != chunks_.end()) return it->second;
+    if (it != chunks_.end()) {
+      it->second.used = ++uses_;
+      return it->second.chunk;
+    }
     Mix_Chunk* chunk = Mix_LoadWAV(clip.File().c_str());
     if (!chunk) Log::Error("The sound \"" + clip.Name() + "\" could not be decoded (" + Mix_GetError() + "); it stays silent.");
-    chunks_.emplace(clip.File(), chunk);  // a failure is remembered, so it is reported once
+    chunks_.emplace(clip.File(), Kept{chunk, ++uses_});  // a failure is remembered, so it is reported once
+    if (chunk) KeepWithinBudget(chunk);
     return chunk;
   }
 
-  std::map<std::string, Mix_Chunk*> chunks_;
+  // Lets go of the sounds played longest ago, never one that is playing (or held) nor `keep`.
+  void KeepWithinBudget(const Mix_Chunk* keep) {
+    const int channels = Mix_AllocateChannels(-1);
+    auto sounding = [&](const Mix_Chunk* chunk) {
+      for (int c = 0; c < channels; ++c)
+        if (Mix_Playing(c) && Mix_GetChunk(c) == chunk) return true;
+      return false;
+    };
+    for (size_t held = DecodedBytes(); held > kDecodedBudget;) {
+      auto oldest = chunks_.end();
+      for (auto it = chunks_.begin(); it != chunks_.end(); ++it)
+        if (it->second.chunk && it->second.chunk != keep && (oldest == chunks_.end() || it->second.used < oldest->second.used) &&
+            !sounding(it->second.chunk))
+          oldest = it;
+      if (oldest == chunks_.end()) return;
+      held -= oldest->second.chunk->alen;
+      Mix_FreeChunk(oldest->second.chunk);
+      chunks_.erase(oldest);
+    }
+  }
+
+  struct Kept {
+    Mix_Chunk* chunk = nullptr;
+    uint64_t used = 0;  // when it was last started
+  };
+  std::map<std::string, Kept> chunks_;
+  uint64_t uses_ = 0;
   std::map<int, uint32_t> owners_;
   Mix_Music* music_ = nullptr;
   std::string musicFile_;

@@ -69,9 +69,11 @@ class AudioSystem {
   static bool Install(Engine& engine, bool headless);
   /// True while sound goes to a real device.
   static bool HasSoundDevice();
-  /// Bytes of decoded sound the device holds (sounds are decoded once and kept;
-  /// music is streamed from its file, so it adds none).
+  /// Bytes of decoded sound the device holds (music is streamed from its file, so it adds none).
   static size_t DecodedSoundBytes();
+  /// Decoded sounds kept beyond this are let go of, the longest unplayed first
+  /// (never one that is playing), and decoded again when next played.
+  static constexpr size_t kDecodedSoundBudget = size_t{8} << 20;
 
   /// Starts a sound of `owner` (an AudioSource, or null); its voice id, 0 when
   /// nothing could start. Looping Music replaces the music that was playing.

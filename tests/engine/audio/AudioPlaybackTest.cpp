@@ -203,6 +203,37 @@ TEST_F(AudioPlaybackTest, TheMixerDeviceStreamsTheMusicAndDecodesOnlyTheOtherSou
   EXPECT_FALSE(AudioSystem::CurrentMusic());
 }
 
+TEST_F(AudioPlaybackTest, TheMixerDeviceKeepsDecodedSoundsWithinItsBudgetAndNeverDropsOneThatPlays) {
+  AudioSystem::Install(*engine, false);
+  if (!AudioSystem::HasSoundDevice()) GTEST_SKIP() << "no sound device here";
+  std::vector<std::shared_ptr<const AudioClip>> lines;
+  double seconds = 0;
+  for (const std::string& file : Resources::FilesIn("Voice")) {
+    if (!file.ends_with(".ogg")) continue;
+    lines.push_back(AudioClip::Load("Voice/" + file.substr(0, file.size() - 4)));
+    ASSERT_TRUE(lines.back());
+    seconds += lines.back()->Length();
+  }
+  ASSERT_GT(seconds * 44100 * 4, 2.0 * AudioSystem::kDecodedSoundBudget) << "enough speech to pass the budget";
+  AudioSource* held = MakeSource(AudioGroup::SFX);
+  held->clip = lines.front();
+  held->loop = true;  // sounds all along
+  held->Play();
+  AudioSource* speaker = MakeSource(AudioGroup::SFX);
+  for (const auto& line : lines) {
+    speaker->clip = line;
+    speaker->Play();
+    EXPECT_TRUE(speaker->IsPlaying()) << line->Name();
+    speaker->Stop();
+    EXPECT_LE(AudioSystem::DecodedSoundBytes(), AudioSystem::kDecodedSoundBudget) << line->Name();
+    EXPECT_TRUE(held->IsPlaying()) << "after " << line->Name();
+  }
+  // One let go of plays again (decoded anew).
+  speaker->clip = lines[1];
+  speaker->Play();
+  EXPECT_TRUE(speaker->IsPlaying());
+}
+
 TEST_F(AudioPlaybackTest, TheRecordKeepsTheLatestPlaysAndCountsWhatFellOut) {
   auto button = AudioClip::Load("Sounds/Button");
   auto spawn = AudioClip::Load("Sounds/Spawn");
