@@ -207,6 +207,14 @@ BuildArrangement Arrange(const ScreenLayout& L) {
     a.well.width = w;
   }
   const float wellTop = L.IsPhone() && !stacked ? top : a.categories.y - m;
+  // Beside a wide rail the corner buttons stand in a column at the right edge (below):
+  // the zoom and the tools keep left of it.
+  if (a.wideRail && a.settings.x < a.well.XMax() + 2 * m) {
+    a.zoom.x = std::max(a.railWidth + m, a.hide.x - 2 * g - a.zoom.width);
+    a.zoom.y = L.LowestMm(a.zoom.x, a.zoom.XMax());
+    a.tools.x = std::max(a.railWidth + m, std::min(a.tools.x, a.hide.x - 2 * g - a.tools.width));
+    a.tools.y = L.LowestMm(a.tools.x, a.tools.XMax());
+  }
   float wellBottom = L.LowestMm(a.well.x, a.well.XMax());
   // On a narrow screen the zoom reaches under the panel: the well stops above it.
   if (a.zoom.x < a.well.XMax() + m) wellBottom = std::max(wellBottom, a.zoom.YMax() + g);

@@ -848,6 +848,14 @@ def layout_problems(dump, root, away=""):
             targets.append((path, b))
     problems = [f"{p} leaves the screen" for p, b in targets
                 if b[0] < -0.5 or b[1] < -0.5 or b[0] + b[2] > width + 0.5 or b[1] + b[3] > height + 0.5]
+    # One canvas draws in hierarchy order: the last element under a control's middle is on top.
+    catchers = [(o["path"], box(o)) for o in dump["objects"] if o["activeInHierarchy"] is True and "ui" in o
+                and o["ui"].get("raycastTarget") is True and not faded(o["path"])]
+    for p, b in targets:
+        x, y = b[0] + b[2] / 2, b[1] + b[3] / 2
+        top = next((q for q, c in reversed(catchers) if c[0] <= x <= c[0] + c[2] and c[1] <= y <= c[1] + c[3]), p)
+        if top != p and not top.startswith(p + "/"):
+            problems.append(f"{p} is covered by {top}")
     for i, (pa, a) in enumerate(targets):
         for pb, b in targets[i + 1:]:
             if pb.startswith(pa + "/") or pa.startswith(pb + "/"):
