@@ -28,6 +28,7 @@ struct Layer {
   Vector2 position;
   Vector2 scale{1, 1};
   Color tint = Color::White();
+  int sortingLayer = 0;
   int order = 0;
   float depth = 0;
   size_t sequence = 0;
@@ -64,29 +65,31 @@ void AddTemplate(std::vector<Layer>& layers, const GameObject& root, engine::Vec
     layer.scale = size;
     // The part's own renderer carries the saved tint and order; a "Colored" child takes the tint too.
     layer.tint = takesTint && tint ? *tint : renderer->color;
+    layer.sortingLayer = renderer->sortingLayer;
     layer.order = isRoot && order ? *order : renderer->sortingOrder;
     layer.depth = depth;
     layer.sequence = layers.size();
     layer.background = background;
     layers.push_back(layer);
   };
-  const Vector2 rootAt{at.x, at.y}, rootScale{scale.x, scale.y};
-  add(root, rootAt, rootScale, at.z, true, true);
+  add(root, {at.x, at.y}, {scale.x, scale.y}, at.z, true, true);
   // Children stand at their local place, scaled with the part; parts are never turned in a file.
   // The painted child is the first one tagged "Colored", as the paint stroke finds it.
+  // They are taken in the engine's own walk (each before its children, siblings in order),
+  // so pictures tied in draw order are laid down as the game draws them.
   const GameObject* painted = root.ChildCount() > 0 && root.Child(0)->tag == "Colored" ? root.Child(0) : nullptr;
-  std::vector<std::pair<const GameObject*, std::pair<Vector2, Vector2>>> stack;
-  for (const auto& child : root.Children()) stack.push_back({child.get(), {rootAt, rootScale}});
-  while (!stack.empty()) {
-    auto [o, frame] = stack.back();
-    stack.pop_back();
-    if (!o->ActiveSelf()) continue;
-    const auto [origin, size] = frame;
-    const Vector2 position{origin.x + o->localPosition.x * size.x, origin.y + o->localPosition.y * size.y};
-    const Vector2 childScale{size.x * o->localScale.x, size.y * o->localScale.y};
-    add(*o, position, childScale, at.z + o->localPosition.z, o == painted, false);
-    for (const auto& c : o->Children()) stack.push_back({c.get(), {position, childScale}});
-  }
+  const auto walk = [&](const auto& self, const GameObject& parent, engine::Vector3 origin, engine::Vector3 size) -> void {
+    for (const auto& child : parent.Children()) {
+      const GameObject& o = *child;
+      if (!o.ActiveSelf()) continue;
+      const engine::Vector3 position{origin.x + o.localPosition.x * size.x, origin.y + o.localPosition.y * size.y,
+                                     origin.z + o.localPosition.z * size.z};
+      const engine::Vector3 childScale{size.x * o.localScale.x, size.y * o.localScale.y, size.z * o.localScale.z};
+      add(o, {position.x, position.y}, {childScale.x, childScale.y}, position.z, &o == painted, false);
+      self(self, o, position, childScale);
+    }
+  };
+  walk(walk, root, at, scale);
 }
 
 const GameObject* TemplateIn(const std::string& location, const std::string& name,
@@ -293,11 +296,10 @@ Image SlotPicture::Draw(const std::vector<GODetails>& records) {
   std::vector<Layer> layers = LayersOf(records);
   Vector2 lo, hi;
   Frame(layers, lo, hi);
-  // The game's draw order: order, then depth (farther first), then the order they came in.
+  // The game's own draw order.
   std::sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
-    if (a.order != b.order) return a.order < b.order;
-    if (a.depth != b.depth) return a.depth > b.depth;
-    return a.sequence < b.sequence;
+    return engine::Renderer::DrawsBefore({a.sortingLayer, a.order, a.depth, a.sequence},
+                                         {b.sortingLayer, b.order, b.depth, b.sequence});
   });
   for (const Layer& layer : layers) game::Draw(picture, layer, lo, hi);
   RoundCorners(picture, kCornerRadius);

@@ -2,6 +2,7 @@
 // only while it is ours and shows the slot as it is, drawn again otherwise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/core/Core.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/persistence/GODetails.h"
 #include "game/persistence/SaveBuilding.h"
 #include "game/persistence/SlotPicture.h"
@@ -235,3 +237,41 @@ TEST_F(SlotPictureTest, AForgedPictureBesideTheSlotCostsNoMoreThanOneOfOurs) {
 }
 
 }  // namespace
+
+// Two pictures of one part on the same layer, order and depth: the game draws the later
+// sibling over the earlier, and the slot picture lays them down the same way.
+TEST_F(SlotPictureTest, PicturesTiedInDrawOrderAreLaidDownAsTheGameDrawsThem) {
+  const Color kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1};
+  engine::GameObject* pair = engine::Resources::NewTemplate("Door/Tied Pair", "Tied Pair");
+  for (const Color colour : {kRed, kBlue}) {
+    auto square = engine::GameObject::NewTemplateObject("Square");
+    square->localScale = {40, 40, 1};
+    auto* renderer = square->AddComponent<engine::SpriteRenderer>();
+    renderer->sprite = engine::Sprite::Load("UI/Blank");
+    renderer->color = colour;
+    pair->AdoptTemplateChild(std::move(square));
+  }
+  ASSERT_TRUE(pair->Child(1)->GetComponent<engine::SpriteRenderer>()->sprite);
+
+  // The game: the last drawn of the copy's pictures is the blue one.
+  engine::GameObject::Instantiate(*pair);
+  std::vector<std::pair<engine::Renderer::SortKey, engine::SpriteRenderer*>> drawn;
+  for (auto* r : engine::World::Current().FindObjectsOfType<engine::SpriteRenderer>())
+    if (r->IsActiveAndEnabled()) drawn.emplace_back(r->Key(drawn.size()), r);
+  ASSERT_EQ(drawn.size(), 2u);
+  std::sort(drawn.begin(), drawn.end(),
+            [](const auto& a, const auto& b) { return engine::Renderer::DrawsBefore(a.first, b.first); });
+  EXPECT_EQ(drawn.back().second->color.b, 1.f);
+
+  // The picture: the same, so no red shows.
+  const Image picture = SlotPicture::Draw({GODetails("Tied Pair", {0, 0, 0}, Color::White(), 7, Vector3::One())});
+  const auto pure = [](int channel) {
+    return [channel](const uint8_t* p) {
+      for (int i = 0; i < 3; ++i)
+        if ((i == channel) != (p[i] > 230)) return false;
+      return true;
+    };
+  };
+  EXPECT_GT(Share(picture, pure(2)), 0.01);
+  EXPECT_EQ(Share(picture, pure(0)), 0.0);
+}
