@@ -14,6 +14,7 @@
 using nlohmann::json;
 using scenario::Box;
 using scenario::Play;
+using scenario::Run;
 
 namespace {
 
@@ -159,6 +160,19 @@ std::optional<Box> HouseBox(const json& dump) {
   return house;
 }
 
+/// The first play ended on the menu, done, with the house it built in the first slot.
+void ExpectTheFirstHouseKept(const Run& run) {
+  const json end = run.Dump("end.json");
+  ASSERT_TRUE(end.is_object());
+  EXPECT_EQ(end["scene"], "MainMenu");
+  EXPECT_EQ(end["prefs"]["tutorial"], 1);
+  std::ifstream slot(run.File("data/Slot1.json"));
+  ASSERT_TRUE(slot.good()) << "the first house is in the first slot";
+  const std::string saved((std::istreambuf_iterator<char>(slot)), std::istreambuf_iterator<char>());
+  for (const char* part : {"Bungalow Base", "Bungalow_Roof_Metal", "Door_", "Window_"})
+    EXPECT_NE(saved.find(part), std::string::npos) << part;
+}
+
 float Covered(const Box& over, const Box& what) {
   const float w = std::max(0.f, std::min(over.Right(), what.Right()) - std::max(over.x, what.x));
   const float h = std::max(0.f, std::min(over.Bottom(), what.Bottom()) - std::max(over.y, what.y));
@@ -268,15 +282,7 @@ TEST_P(FirstPlay, AChildFollowsTheHandFromTheFirstTapToTheSavedHouse) {
     }
   }
 
-  const json end = run.Dump("end.json");
-  ASSERT_TRUE(end.is_object());
-  EXPECT_EQ(end["scene"], "MainMenu");
-  EXPECT_EQ(end["prefs"]["tutorial"], 1);
-  std::ifstream slot(run.File("data/Slot1.json"));
-  ASSERT_TRUE(slot.good()) << "the first house is in the first slot";
-  const std::string saved((std::istreambuf_iterator<char>(slot)), std::istreambuf_iterator<char>());
-  for (const char* part : {"Bungalow Base", "Bungalow_Roof_Metal", "Door_", "Window_"})
-    EXPECT_NE(saved.find(part), std::string::npos) << part;
+  ExpectTheFirstHouseKept(run);
   EXPECT_FALSE(std::ifstream(run.File("data/Slot2.json")).good());
 }
 
@@ -321,14 +327,7 @@ TEST(FirstPlayAnswers, TheAnswerButtonAtTheSaveStepsKeepsTheHouse) {
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(std::string((*line)["ui"]["text"]).find("saved. See you"), std::string::npos)
         << "said before the house is written";
-    const json end = run.Dump("end.json");
-    EXPECT_EQ(end["scene"], "MainMenu");
-    EXPECT_EQ(end["prefs"]["tutorial"], 1);
-    std::ifstream slot(run.File("data/Slot1.json"));
-    ASSERT_TRUE(slot.good()) << "the first house is in the first slot";
-    const std::string saved((std::istreambuf_iterator<char>(slot)), std::istreambuf_iterator<char>());
-    for (const char* part : {"Bungalow Base", "Bungalow_Roof_Metal", "Door_", "Window_"})
-      EXPECT_NE(saved.find(part), std::string::npos) << part;
+    ExpectTheFirstHouseKept(run);
   }
 }
 

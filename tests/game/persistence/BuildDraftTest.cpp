@@ -7,15 +7,12 @@
 #include <string>
 
 #include "engine/core/Core.h"
-#include "engine/services/Services.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/persistence/BuildDraft.h"
 #include "game/persistence/SaveBuilding.h"
 #include "game/scenes/Scenes.h"
-#include "support/EngineFixture.h"
-#include "support/HeadlessDevices.h"
+#include "tests/game/persistence/ReturningPlayerFixture.h"
 
 namespace {
 
@@ -31,16 +28,9 @@ std::string Record(const std::string& name, float x = 1) {
          R"(, "y": -2, "z": -5}, "_scale": {"x": 1, "y": 1, "z": 1}, "_color": {"r": 1, "g": 1, "b": 1, "a": 1}, "_layer": 8})";
 }
 
-class DraftTest : public testing_support::EngineTest {
+// A returning player: the draft comes back.
+class DraftTest : public testing_support::ReturningPlayerTest {
  public:
-  void SetUp() override {
-    EngineTest::SetUp();
-    ASSERT_TRUE(testing_support::InstallHeadlessDevices(*engine, 480, 270));
-    engine::Services::Install(*engine, {.headless = true, .offline = true});
-    engine::TweenSystem::Install(*engine);
-    engine::Prefs::SetInt("tutorial", 1);  // a returning player: the draft comes back
-    game::RegisterScenes();
-  }
   void OpenBuildScene() {
     ASSERT_TRUE(world().LoadSceneNow(game::kBuildScene));
     Frames(3);

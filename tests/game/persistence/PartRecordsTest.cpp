@@ -9,12 +9,9 @@
 
 #include "engine/core/Core.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/services/Services.h"
-#include "engine/tween/Tween.h"
 #include "game/build/Draggable.h"
 #include "game/scenes/Scenes.h"
-#include "support/EngineFixture.h"
-#include "support/HeadlessDevices.h"
+#include "tests/game/persistence/ReturningPlayerFixture.h"
 
 namespace {
 
@@ -23,15 +20,10 @@ using game::GODetails;
 using game::PartCategory;
 using game::PartRecords;
 
-class PartRecordsTest : public testing_support::EngineTest {
+class PartRecordsTest : public testing_support::ReturningPlayerTest {
  public:
   void SetUp() override {
-    EngineTest::SetUp();
-    ASSERT_TRUE(testing_support::InstallHeadlessDevices(*engine, 480, 270));
-    engine::Services::Install(*engine, {.headless = true, .offline = true});
-    engine::TweenSystem::Install(*engine);
-    engine::Prefs::SetInt("tutorial", 1);
-    game::RegisterScenes();
+    ReturningPlayerTest::SetUp();
     ASSERT_TRUE(world().LoadSceneNow(game::kBuildScene));
     Frames(3);
     building = world().FindWithTag(game::kBuildingTag);
