@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -97,13 +98,21 @@ std::vector<std::string> GameArgs(const std::string& scene, int frames) {
 }
 
 /// Start-up of the game to its first frame of `scene`, and the bare SDL frame in
-/// the same run; `ratio` is the game's time over the bare program's.
+/// the same run; `ratio` is the game's time over the bare program's. With
+/// ZORVANTA_BENCH_BEFORE naming another build of the game (the program as it was
+/// before a change), that one starts in each iteration too: `beforeMs`, `beforeRatio`.
 void StartUp(benchmark::State& state, const std::string& scene) {
   if (!ContentFound(state)) return;
   fs::remove(DraftFile());
-  double game = 0, bare = 0, peak = 0;
+  const char* before = std::getenv("ZORVANTA_BENCH_BEFORE");
+  double game = 0, bare = 0, peak = 0, earlier = 0;
   for (auto _ : state) {
     const Run b = RunProgram({ZORVANTA_BARE_SDL});
+    if (before && *before) {
+      std::vector<std::string> args = GameArgs(scene, 1);
+      args[0] = before;
+      earlier += RunProgram(args).ms;
+    }
     const Run g = RunProgram(GameArgs(scene, 1));
     state.SetIterationTime(g.ms / 1000.0);
     game += g.ms;
@@ -115,6 +124,10 @@ void StartUp(benchmark::State& state, const std::string& scene) {
   state.counters["bareSdlMs"] = bare / n;
   state.counters["ratio"] = game / bare;
   state.counters["peakMB"] = peak;
+  if (before && *before) {
+    state.counters["beforeMs"] = earlier / n;
+    state.counters["beforeRatio"] = earlier / bare;
+  }
 }
 
 void BM_ColdStartToFirstBuildFrame(benchmark::State& state) { StartUp(state, game::kBuildScene); }

@@ -24,6 +24,9 @@ struct ResourceState {
   // Folder listings, read once per root: the content does not change while the
   // game runs, and a building coming back asks for every folder each time.
   std::map<std::string, std::set<std::string>, std::less<>> listings;
+  // Each folder's canonical path, found once per root: resolving it again for
+  // every file was a large part of the start-up.
+  std::map<std::string, std::string, std::less<>> folders;
 };
 
 ResourceState& TheResources() {
@@ -36,6 +39,20 @@ bool IsSafeName(std::string_view name) {
   if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos) return false;
   if (name.find('\0') != std::string_view::npos || name.find("..") != std::string_view::npos) return false;
   return true;
+}
+
+/// The canonical path of a plain folder name under the root; nothing when it cannot be found out.
+std::optional<std::string> FolderPath(std::string_view folder) {
+  const fs::path path = fs::path(Resources::Root()) / std::string(folder);
+  auto& folders = TheResources().folders;
+  if (const auto it = folders.find(folder); it != folders.end()) return it->second;
+  std::error_code ec;
+  // Only a folder that is there is kept: one made later may itself be a link.
+  if (const fs::path canonical = fs::canonical(path, ec); !ec)
+    return folders.emplace(std::string(folder), canonical.string()).first->second;
+  const fs::path weak = fs::weakly_canonical(path, ec);
+  if (ec) return std::nullopt;
+  return weak.string();
 }
 
 bool ReadNumber(const json& j, float& out) {
@@ -151,6 +168,7 @@ void Resources::SetRoot(const std::string& directory) {
   auto canonical = fs::weakly_canonical(ec ? fs::path(directory) : absolute, ec);
   TheResources().root = ec ? absolute.string() : canonical.string();
   TheResources().listings.clear();
+  TheResources().folders.clear();
 }
 
 const std::string& Resources::Root() {
@@ -168,17 +186,18 @@ std::optional<std::string> Resources::Resolve(std::string_view folder, std::stri
                "\" is not a plain name inside its folder; nothing is loaded.");
     return std::nullopt;
   }
-  const fs::path folderPath = fs::path(Root()) / std::string(folder);
-  const fs::path file = folderPath / (std::string(name) + std::string(extension));
-  std::error_code ec;
-  const fs::path resolved = fs::weakly_canonical(file, ec);
-  const fs::path base = fs::weakly_canonical(folderPath, ec);
-  const std::string r = resolved.string(), b = base.string() + "/";
-  if (ec || r.compare(0, b.size(), b) != 0) {
-    Log::Error("The resource \"" + std::string(folder) + "/" + std::string(name) + "\" leads outside its folder; nothing is loaded.");
-    return std::nullopt;
+  if (const auto base = FolderPath(folder)) {
+    const fs::path file = fs::path(*base) / (std::string(name) + std::string(extension));
+    // The folder is canonical and the name plain, so the path is an entry right in
+    // the folder, canonical already unless that entry is a link.
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(file, ec))) return file.string();
+    // A link is followed, and must end inside the folder.
+    const std::string resolved = fs::weakly_canonical(file, ec).string();
+    if (!ec && resolved.compare(0, base->size() + 1, *base + "/") == 0) return resolved;
   }
-  return r;
+  Log::Error("The resource \"" + std::string(folder) + "/" + std::string(name) + "\" leads outside its folder; nothing is loaded.");
+  return std::nullopt;
 }
 
 std::optional<std::string> Resources::Resolve(std::string_view path, std::string_view extension) {
