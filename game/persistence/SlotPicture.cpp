@@ -8,6 +8,7 @@
 #include "engine/core/Core.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/build/BuildGuides.h"
 #include "game/persistence/LoadBuilding.h"
 #include "game/persistence/SaveBuilding.h"
 #include "game/persistence/SlotStore.h"
@@ -61,6 +62,9 @@ void AddTemplate(std::vector<Layer>& layers, const GameObject& root, engine::Vec
     if (!renderer || !renderer->sprite || renderer->sprite->Empty()) return;
     Layer layer;
     layer.sprite = renderer->sprite;
+    // A slot's picture shows the house as it is looked at: a base without its blueprint.
+    if (const auto* guides = o.GetComponent<BuildGuides>(); guides && !guides->plain.empty())
+      if (auto plain = Sprite::Load(guides->plain); plain && !plain->Empty()) layer.sprite = plain;
     layer.position = position;
     layer.scale = size;
     // The part's own renderer carries the saved tint and order; a "Colored" child takes the tint too.
