@@ -131,7 +131,7 @@ ParentalGatePro* BuildGate(GameObject* canvas) {
   card->localScale = {scale, scale, 1};
   RectOf(card)->anchoredPosition = {0, layout.CardShift()};
   // A grown-up's controls are 9 mm at least, on a phone too.
-  const float least = layout.Units(layout.grownUp + 0.5f) / scale;
+  const float least = GrownUpSize(card);
   const float corner = std::max(64.f, least);
   const float cornerX = 48 + corner / 2;
   ui::Button* close = IconButton("Close Button", card, "IconClose", {1, 1}, {-cornerX, -82}, corner);

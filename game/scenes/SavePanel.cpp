@@ -19,7 +19,7 @@
 #include "game/persistence/SaveBuilding.h"
 #include "game/persistence/SlotPicture.h"
 #include "game/persistence/SlotStore.h"
-#include "game/tutorial/DialogContainer.h"
+#include "game/build/FirstPlay.h"
 #include "game/scenes/ScreenLayout.h"
 #include "game/scenes/UiKit.h"
 
@@ -172,7 +172,7 @@ GameObject* BuildSavePanel(GameObject* canvas, ui::Button* saveButton) {
       if (!save) return;
       const bool everySlotFull = save->OpenPanel();
       // With no free slot Tobrik asks for one to build over; in the first play he is already speaking.
-      if (everySlotFull && engine::Prefs::HasKey(DialogContainer::kTutorialKey))
+      if (everySlotFull && TutorialDone())
         save->Say(SaveBuilding::kSlotsFullVoice);
     });
   }

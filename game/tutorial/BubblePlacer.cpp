@@ -81,7 +81,10 @@ void BubblePlacer::PlaceBubble(const TutorialCoach::Target& target) const {
     if (target.gesture == TutorialPointer::Gesture::Drag)
       targets.push_back(target.from.Union(target.to).Grown(kHandRoom * unit));
   }
-  const std::vector<engine::Rect> controls = ShownControls();
+  // The controls the bubble keeps clear of first, then all of them: measured once a frame.
+  const std::vector<engine::Rect> first = Shown(keepClearFirst);
+  std::vector<engine::Rect> controls = Shown(keepClear);
+  controls.insert(controls.end(), first.begin(), first.end());
   const engine::Rect house = HouseOnScreen();
   float left = 0, belowTop = kScreenMargin;
   for (const engine::Rect& r : controls) {
@@ -101,7 +104,6 @@ void BubblePlacer::PlaceBubble(const TutorialCoach::Target& target) const {
   // The largest bubble that leaves the target and the house in view wins; at one size,
   // a place clear of the controls too (they wait while Tobrik asks, so covering one
   // does no harm, but the child sees more of the screen).
-  const std::vector<engine::Rect> first = Shown(keepClearFirst);
   std::optional<Spot> best, clearOfFirst, clearOfHouse, leastCovering;
   for (const float step : kBubbleScales) {
     const float scale = step * fit;

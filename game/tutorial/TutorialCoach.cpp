@@ -85,6 +85,7 @@ void TutorialCoach::Begin(const DialogueAction& a) {
       // first one is chosen and the save asks before it replaces anything.
       SaveBuilding* saver = controls.saver.Get();
       chosenSlot_.clear();
+      slotLooked_ = false;
       if (!saver || !saver->toggleGroup) break;
       auto slots = saver->toggleGroup->Owner()->GetComponentsInChildren<engine::ui::Toggle>();
       engine::ui::Toggle* pick = nullptr;
@@ -140,9 +141,18 @@ bool TutorialCoach::Done() const {
       return controls.Shown(a.shows) != nullptr;
     case Kind::Save: {
       const SaveBuilding* saver = controls.saver.Get();
-      return saver && !chosenSlot_.empty() && !saver->IsSaving() && saver->savePanel &&
-             !saver->savePanel->ActiveInHierarchy() &&
-             SaveBuilding::ReadSlotState(chosenSlot_) == SaveBuilding::SlotState::Full;
+      if (!saver || chosenSlot_.empty() || !saver->savePanel) return false;
+      // The slot's file changes only while the panel is open or a save runs: it is read
+      // once each time they end, not every frame the child spends elsewhere.
+      if (saver->IsSaving() || saver->savePanel->ActiveInHierarchy()) {
+        slotLooked_ = false;
+        return false;
+      }
+      if (!slotLooked_) {
+        slotLooked_ = true;
+        slotKept_ = SaveBuilding::ReadSlotState(chosenSlot_) == SaveBuilding::SlotState::Full;
+      }
+      return slotKept_;
     }
     case Kind::None:
       break;

@@ -79,6 +79,8 @@ class TutorialCoach {
   std::vector<engine::Ref<engine::GameObject>> before_;  // parts of the action's tag when it began
   engine::Color startColour_;
   std::string chosenSlot_;
+  // Whether the chosen slot holds a house, as last read from its file.
+  mutable bool slotLooked_ = false, slotKept_ = false;
   bool reopenBuild_ = false;
 };
 
