@@ -158,8 +158,12 @@ int BuildDraft::Restore() {
 }
 
 void BuildDraft::Start() {
-  // The first play is led from an empty meadow.
-  if (!TutorialDone()) return;
+  // The first play is led from an empty meadow; a house left here before (the
+  // preferences lost their "tutorial" key, say) is kept aside, never written over.
+  if (!TutorialDone()) {
+    if (std::filesystem::exists(DraftPath())) SetAside("was left before the first play began");
+    return;
+  }
   Restore();
 }
 

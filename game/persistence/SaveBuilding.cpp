@@ -85,8 +85,8 @@ void SaveBuilding::FileOverwriteClose() {
 bool SaveBuilding::OpenPanel() {
   if (!savePanel) return false;
   const bool everySlotFull = showSlots && showSlots();
-  SetShown(info, false);
-  SetShown(savePanel, true);
+  ShowSaving(info, false);
+  ShowSaving(savePanel, true);
   return everySlotFull;
 }
 

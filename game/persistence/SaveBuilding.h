@@ -34,16 +34,6 @@ namespace game {
 class SaveBuilding final : public engine::Component {
   ZV_COMPONENT(SaveBuilding)
  public:
-  // The part tags (the order a building is written in is PartRecords::kSavedOrder).
-  static constexpr const char* _base = parts::kBase.tag;
-  static constexpr const char* _roof = parts::kRoof.tag;
-  static constexpr const char* _wall = parts::kWall.tag;
-  static constexpr const char* _foundation = parts::kFoundation.tag;
-  static constexpr const char* _bkground = parts::kBackground.tag;
-  static constexpr const char* _garden = parts::kGarden.tag;
-  static constexpr const char* _door = parts::kDoor.tag;
-  static constexpr const char* _window = parts::kWindow.tag;
-
   // The words on each card are Tobrik's line for it (assets/Dialogue/Messages.lines.json).
   static constexpr const char* kEmptyText = "Build a house first, then keep it!";
   static constexpr const char* kOverwriteText = "A house is here. Put your new house here?";

@@ -87,6 +87,17 @@ TEST_F(DraftTest, ADraftTooLargeToReadIsKeptAsideUnread) {
   EXPECT_TRUE(fs::exists(BuildDraft::DamagedDraftPath()));
 }
 
+// Preferences that lost the finished first play lead it again from an empty meadow: the
+// house left here is kept aside, never written over by the first play's draft.
+TEST_F(DraftTest, AHouseLeftBeforeTheFirstPlayIsKeptAside) {
+  const std::string house = R"({"list": [)" + Record(kDoor) + "]}";
+  ASSERT_TRUE(engine::FileAccess::WriteAllText(BuildDraft::DraftPath(), house));
+  engine::Prefs::DeleteKey(game::kTutorialKey);
+  OpenBuildScene();
+  EXPECT_EQ(Text(BuildDraft::DamagedDraftPath()), house);
+  EXPECT_FALSE(fs::exists(BuildDraft::DraftPath()));
+}
+
 TEST_F(DraftTest, ADraftThatCannotBeWrittenKeepsTheChildOnTheBuildScreenWithTheCard) {
   ASSERT_TRUE(engine::FileAccess::WriteAllText(BuildDraft::DraftPath(), R"({"list": [)" + Record(kDoor) + "]}"));
   OpenBuildScene();
