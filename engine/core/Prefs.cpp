@@ -281,6 +281,8 @@ void Prefs::Open(const std::string& folder) {
     Log::Error("The preference file " + path + " is empty; starting with empty preferences.");
     return;
   }
+  // Blank, or a byte-order mark and nothing after it.
+  if (i >= text.size()) return SetBad(path, "is damaged");
   if (text[i] != '{') return SetBad(path, "is damaged");
   std::map<std::string, Prefs::Value> values;
   bool closed = false, anyMember = false;
@@ -341,6 +343,9 @@ void Prefs::Open(const std::string& folder) {
     Log::Error("The preference file " + path + " has more text after its end; that text is left out, the preferences are kept.");
   }
   s.values = std::move(values);
+  // The values kept from a file damaged part-way are written back at the next save,
+  // or they would be gone with the file moved aside.
+  if (!closed) Touch();
 }
 
 bool Prefs::Save() {

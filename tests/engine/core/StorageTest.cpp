@@ -205,6 +205,8 @@ TEST_F(StorageTest, EachBadPreferenceIsDroppedWithOneLineAndTheRestAreKept) {
     EXPECT_FALSE(Prefs::HasKey("sound"));
     EXPECT_EQ(FileAccess::Exists(path + ".bad"), c.fileKept);
     engine.reset();
+    // What was kept is in the preference file again when the game ends.
+    EXPECT_NE(FileAccess::ReadAllText(path).value_or("").find("\"level\""), std::string::npos);
     fs::remove(path + ".bad");
   }
   // A whole number is a number: kept for a key that holds one.
