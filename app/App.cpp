@@ -217,14 +217,14 @@ int Main(int argc, char** argv) {
       if (dt > 0.1f) dt = 0.1f;
       engine.Step(dt);
     }
-    // Ended while held (no frame ran since): the game still keeps its work.
-    if (engine.QuitRequested()) engine.NoticeLeaving(engine::Engine::Leaving::Quitting);
 #endif
   }
   if (!o.screenshot.empty()) {
     RequestScreenshot(o.screenshot);  // asks for the frame to be drawn
     engine.Step();
   }
+  // However the run ended (its frames, its script, a quit), the game keeps its work.
+  engine.NoticeLeaving(engine::Engine::Leaving::Quitting);
   return status;
 }
 

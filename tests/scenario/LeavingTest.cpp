@@ -147,6 +147,19 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, ::testing::Values(SIGTERM, SIGINT,
                                                                    : info.param == SIGINT ? "SIGINT"
                                                                                           : "SIGHUP"); });
 
+TEST(RunEnds, TheHouseBuiltJustBeforeTheScriptEndsIsKept) {
+  // The script ends at once after the door, long before the building would be kept
+  // on its own: the end of the run keeps it.
+  const std::string dir = scenario::FreshDir("ends");
+  const auto built = Play(kBuildHouse, scenario::kTutorialDone, dir);
+  ASSERT_EQ(built.status, 0) << built.output;
+  const auto next = Play("frames 3\ndump back.json\n", scenario::kTutorialDone, dir);
+  ASSERT_EQ(next.status, 0) << next.output;
+  const json back = next.Dump("back.json");
+  EXPECT_NE(scenario::Part(back, "Bungalow Base"), nullptr) << built.output;
+  EXPECT_NE(scenario::Part(back, "Door_Rectangle_Plain_1"), nullptr) << built.output;
+}
+
 // A part every step, with pauses long and short between them; each step is dumped
 // when it is made, so after the kill the test knows how far the game had come.
 constexpr int kSteps = 8;
