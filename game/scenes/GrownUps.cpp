@@ -121,7 +121,7 @@ ParentalGatePro* BuildGate(GameObject* canvas) {
   GameObject* card = Card(root, upright ? "ParentalGatePanelUpright" : "ParentalGatePanel", size);
   auto* gate = root->AddComponent<ParentalGatePro>();
   gate->QuestionList = LoadQuizQuestions("ParentalGate");
-  gate->helpSound = engine::AudioClip::Load("Sounds/ParentalHelp");
+  gate->helpSound = engine::AudioClip::Load("Voice/ParentalHelp");
 
   // Upright, the tall card is shrunk or grown to fit between the top margin and the banner's strip;
   // its controls grow inside it so that they stay a grown-up's size.

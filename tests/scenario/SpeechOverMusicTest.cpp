@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TheGatesHelpWithATapInTheMiddle",
              {"--pref", "musicVolume=-3.0", "--pref", "tutorial=1"},
              "frames 3\nclick \"Settings Button\"\nwait 0.5\nclick \"Help Button\"\n",
-             "Sounds/ParentalHelp",
+             "Voice/ParentalHelp",
              8,
              false},
         Case{"Muted", {"--pref", "musicVolume=-6.0", "--pref", "mute=1"}, "frames 1\n", "Voice/FirstHouse-hello", -1,

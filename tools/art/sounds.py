@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Zorvanta's sound effects and music, synthesised with sox (voice with espeak-ng).
+"""Zorvanta's sound effects and music, synthesised with sox (every spoken line is
+Tobrik's voice, made by tools/voice/voice.py).
 
     python3 tools/art/sounds.py
 
@@ -84,12 +85,6 @@ def effects():
                                    (0.035, 'whitenoise', 'lowpass 2500 fade 0 0.035 0.03'),
                                    (0.12, 'sine 0', 'vol 0')]))
         sox(a, *WAV, os.path.join(SOUNDS, 'CameraShutter.wav'), 'reverb', 20, 'reverse', 'fade', 0.05, 'reverse', 'gain', '-n', '-8')
-    # spoken help for grown-ups at the parental gate
-    with tempfile.TemporaryDirectory() as tmp:
-        raw = os.path.join(tmp, 'voice.wav')
-        subprocess.run(['espeak-ng', '-v', 'en-gb', '-s', '140', '-p', '45', '-w', raw,
-                        'Grown-ups: please answer the question to continue.'], check=True)
-        sox(raw, *WAV, os.path.join(SOUNDS, 'ParentalHelp.wav'), 'gain', '-n', '-3')
 
 
 def feedback():
