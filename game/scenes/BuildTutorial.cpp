@@ -1,5 +1,6 @@
 #include "game/scenes/BuildTutorial.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/audio/AudioSource.h"
@@ -17,6 +18,7 @@
 #include "game/persistence/SaveBuilding.h"
 #include "game/scenes/ScreenLayout.h"
 #include "game/scenes/UiKit.h"
+#include "game/tutorial/BubblePlacer.h"
 #include "game/tutorial/ChoiceButton.h"
 #include "game/tutorial/DialogContainer.h"
 #include "game/tutorial/TobrikFace.h"
@@ -32,6 +34,8 @@ namespace ui = engine::ui;
 using namespace uikit;
 
 constexpr const char* kChoiceTemplate = "Tutorial/ChoiceButton";
+// The bubble's size (of its largest) beside a card that leaves it a strip at the top.
+constexpr float kBesideACard = BubblePlacer::kBubbleScales[3];
 constexpr engine::Color kBubbleEdge{1.f, 0.84f, 0.31f, 1.f};
 
 // The toggles each step row switches on; rows 0-8 as the dialogue uses them (the
@@ -115,7 +119,7 @@ DialogContainer* AddTutorial(GameObject* canvas, const TutorialControls& control
   if (scroll) veil->cutOutTarget = RectOf(scroll);
 
   // Tobrik's bubble, at the top between the panel and the corner buttons.
-  GameObject* bubble = Element("Speech Bubble", overlay, {0.5f, 1}, {70, -18}, {720, 226}, {0.5f, 1});
+  GameObject* bubble = Element("Speech Bubble", overlay, {0.5f, 1}, {70, -18}, BubblePlacer::kBubbleSize, {0.5f, 1});
   GameObject* shadow = Fill("Shadow", bubble);
   RectOf(shadow)->anchoredPosition = {0, -6};
   auto* shade = shadow->AddComponent<ui::Image>();
@@ -293,12 +297,24 @@ DialogContainer* AddTutorial(GameObject* canvas, const std::string& dialogueName
   return tutorial;
 }
 
+float TobrikStripMm(const ScreenLayout& layout) {
+  // As the bubble placer draws it: never over a share of the screen's height, here a
+  // size smaller than its largest, with the placer's margin above and below.
+  const float largest = std::min(BubblePlacer::kBubbleSize.y / layout.unitsPerMm,
+                                 BubblePlacer::kMostOfTheHeight * layout.heightMm);
+  return kBesideACard * largest + 2 * BubblePlacer::kScreenMargin / layout.PixelsPerMm();
+}
+
 void HandTutorialTheSavePanel(DialogContainer* tutorial, GameObject* savePanel) {
   if (!tutorial || !savePanel) return;
   TutorialCoach::Controls& controls = tutorial->coach.controls;
   controls.saver = engine::World::Current().FindObjectOfType<SaveBuilding>();
   controls.named.emplace_back("Save Panel", savePanel);
   GameObject* card = savePanel->FindChild("Card");
+  // The bubble keeps off the save panel's cards, where the child taps next.
+  GameObject* info = savePanel->FindChild("Info");
+  for (GameObject* shown : {card, info ? info->FindChild("Card") : nullptr})
+    if (shown) tutorial->placer.keepClearFirst.emplace_back(shown);
   controls.saveConfirm = card ? card->FindChild("Save Confirm") : nullptr;
   if (!controls.saver || !controls.saveConfirm) engine::Log::Info("The tutorial finds no save panel to lead the child through.");
 }

@@ -14,6 +14,7 @@ class GameObject;
 namespace game {
 
 class DialogContainer;
+struct ScreenLayout;
 class EventManager;
 class Subscriber;
 
@@ -40,6 +41,9 @@ DialogContainer* AddTutorial(engine::GameObject* canvas, const TutorialControls&
 /// are found under `canvas` once, by the names the build scene gives them, and so is
 /// its save panel.
 DialogContainer* AddTutorial(engine::GameObject* canvas, const std::string& dialogueName = "FirstHouse");
+/// The strip at the top of the screen (mm) that a card Tobrik leads the child through
+/// leaves to his bubble.
+float TobrikStripMm(const ScreenLayout& layout);
 /// Hands the tutorial's coach the save panel, which is built after the tutorial
 /// (it draws over it).
 void HandTutorialTheSavePanel(DialogContainer* tutorial, engine::GameObject* savePanel);

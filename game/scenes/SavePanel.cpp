@@ -20,6 +20,7 @@
 #include "game/persistence/SlotPicture.h"
 #include "game/persistence/SlotStore.h"
 #include "game/build/FirstPlay.h"
+#include "game/scenes/BuildTutorial.h"
 #include "game/scenes/ScreenLayout.h"
 #include "game/scenes/UiKit.h"
 
@@ -73,10 +74,18 @@ GameObject* BuildSavePanel(GameObject* canvas, ui::Button* saveButton) {
   // The panel: slots in a row, save and close.
   // On every screen the card's buttons are a child's size: the card grows (within the
   // screen) and, where that is not enough, its buttons grow inside it.
-  const ScreenLayout layout = ScreenLayout::ForCanvas(canvas);
+  ScreenLayout layout = ScreenLayout::ForCanvas(canvas);
   // Upright, the slots stand two by two in a taller card.
   const bool upright = layout.IsUpright();
   const Vector2 cardSize = upright ? Vector2{480, 600} : Vector2{900, 430};
+  // In the first play no banner shows, and Tobrik's bubble takes the top of the screen:
+  // the cards leave it to him, so his words never cover what the child taps next; but
+  // never so much of it that the slots shrink below a child's size.
+  if (!TutorialDone()) {
+    layout.cardsClearTheBanner = false;
+    const float cardMm = cardSize.y * (layout.target + 0.5f) / kSlotSize.y;
+    layout.cardsKeepTopMm = std::clamp(layout.heightMm - 2 * layout.margin - cardMm, 0.f, TobrikStripMm(layout));
+  }
   const float scale = layout.CardScale(cardSize, 72, layout.target);
   const float button = std::max(72.f, layout.Units(layout.target + 0.5f) / scale);
   GameObject* card = VeiledCard("Save Panel", canvas, cardSize, layout.CardShift(), 34);

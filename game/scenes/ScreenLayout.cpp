@@ -38,15 +38,24 @@ float ScreenLayout::LowestMm(float leftMm, float rightMm) const {
   return overBanner ? banner.YMax() + gap : kBottomKeepClearMm + 1.f;
 }
 
+engine::Vector2 ScreenLayout::CardRoomMm() const {
+  const float bottom = cardsClearTheBanner ? BannerMm().YMax() + gap : margin;
+  return {bottom, std::max(bottom + 1.f, heightMm - margin - cardsKeepTopMm)};
+}
+
 float ScreenLayout::CardScale(engine::Vector2 size, float smallest, float minMm) const {
+  const engine::Vector2 room = CardRoomMm();
   const float roomWidth = Units(widthMm - 2 * margin);
-  const float roomHeight = Units(heightMm - margin - BannerMm().YMax() - gap);
+  const float roomHeight = Units(room.y - room.x);
   const float fit = std::min(roomWidth / std::max(1.f, size.x), roomHeight / std::max(1.f, size.y));
   const float needed = std::max(1.f, Units(minMm) / std::max(1.f, smallest));
   return std::min(needed, fit);
 }
 
-float ScreenLayout::CardShift() const { return Units(BannerMm().YMax() + gap - margin) / 2; }
+float ScreenLayout::CardShift() const {
+  const engine::Vector2 room = CardRoomMm();
+  return Units((room.x + room.y) / 2 - heightMm / 2);
+}
 
 ScreenLayout ScreenLayout::ForCanvas(const engine::GameObject* canvas) {
   return ForCanvas(canvas ? canvas->GetComponent<engine::Canvas>() : nullptr);

@@ -41,6 +41,10 @@ struct ScreenLayout {
   float margin = 3.f;
   /// Canvas units per millimetre on the canvas this layout was made for.
   float unitsPerMm = 1.f;
+  /// Where cards go: whether the banner's strip is kept free at the bottom (no banner
+  /// shows during the first play), and a strip at the top left to Tobrik's bubble.
+  bool cardsClearTheBanner = true;
+  float cardsKeepTopMm = 0;
 
   bool IsPhone() const { return device == DeviceType::Phone; }
   /// Taller than wide: cards and menus stack their rows instead of lining them up.
@@ -59,11 +63,13 @@ struct ScreenLayout {
 
   /// The scale for a card designed `size` canvas units large whose smallest control is
   /// `smallest` units: large enough to make that control `minMm`, but never so large
-  /// that the card leaves the room between the banner's strip and the top margin
-  /// (a card larger than the room shrinks to fit it).
+  /// that the card leaves its room (`CardRoomMm`; a card larger than it shrinks to fit).
   float CardScale(engine::Vector2 size, float smallest, float minMm) const;
   /// The vertical shift (canvas units) that centres a card in that room.
   float CardShift() const;
+  /// The heights (mm from the bottom) between which cards stand: above the banner's
+  /// strip (or the bottom margin) and below the top margin and Tobrik's strip.
+  engine::Vector2 CardRoomMm() const;
 
   /// The layout of the current screen for elements under `canvas` (a root canvas);
   /// without one, for a canvas with the default reference resolution.

@@ -16,8 +16,6 @@ namespace {
 using engine::GameObject;
 using engine::Vector2;
 
-// The bubble may shrink this far to find a free place.
-constexpr std::array<float, 7> kBubbleScales = {1.f, 0.88f, 0.76f, 0.66f, 0.58f, 0.5f, 0.44f};
 // Where a part waits for the child to slide it on, from its anchor: in front of
 // the house on the grass first ("slide it up"), else above it; nearest the
 // middle first. The first spot wholly in view and clear of the controls wins.

@@ -19,6 +19,10 @@ class BubblePlacer {
   /// help it, and the most of the screen's height it takes.
   static constexpr float kMostHouseCovered = 0.1f;
   static constexpr float kMostOfTheHeight = 0.3f;
+  /// The bubble's size as it is drawn at its largest, in canvas units.
+  static constexpr engine::Vector2 kBubbleSize{720, 226};
+  /// The sizes it may shrink to (of its largest) to find a free place, largest first.
+  static constexpr float kBubbleScales[] = {1.f, 0.88f, 0.76f, 0.66f, 0.58f, 0.5f, 0.44f};
 
   /// The speech bubble (optional); its parent's rect is the area it moves in.
   engine::Ref<engine::RectTransform> bubble;

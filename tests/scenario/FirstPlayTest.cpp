@@ -262,12 +262,16 @@ TEST_P(FirstPlay, AChildFollowsTheHandFromTheFirstTapToTheSavedHouse) {
       EXPECT_EQ((*zoomAfter)["ui"]["value"], (*zoomBefore)["ui"]["value"]) << "the zoom answered";
     }
 
-    // The hand never lies over a card other than the one it points into.
+    // The hand never lies over a card other than the one it points into, and Tobrik's
+    // bubble over none: the child sees the whole card he asks them to use.
     const Box handBox = *UiBox(*Shown(dump, "Pointer/Hand"));
     for (auto& o : dump["objects"]) {
       const std::string path = o["path"];
-      if (o["name"] != "Card" || !o["activeInHierarchy"] || target.starts_with(path + "/")) continue;
-      if (const auto card = UiBox(o)) {
+      if (o["name"] != "Card" || !o["activeInHierarchy"]) continue;
+      const auto card = UiBox(o);
+      if (!card) continue;
+      EXPECT_FALSE(card->Overlaps(*UiBox(*bubble))) << "the bubble covers " << path;
+      if (!target.starts_with(path + "/")) {
         EXPECT_FALSE(card->Overlaps(handBox)) << "the hand lies over " << path;
       }
     }
