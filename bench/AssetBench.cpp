@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -137,16 +138,39 @@ void BM_ColdStartToFirstMenuFrame(benchmark::State& state) { StartUp(state, game
 BENCHMARK(BM_ColdStartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 /// Peak memory of a scene played for a second by a returning player (from outside).
+/// With ZORVANTA_BENCH_BEFORE, that program plays the same second in each
+/// iteration too, with the same house left on the build screen: `beforePeakMB`.
 void PeakMemory(benchmark::State& state, const std::string& scene, bool keepDraft = false) {
   if (!ContentFound(state)) return;
   if (!keepDraft) fs::remove(DraftFile());
-  double peak = 0;
+  const char* before = std::getenv("ZORVANTA_BENCH_BEFORE");
+  std::string draft;
+  if (keepDraft) {
+    std::ifstream in(DraftFile(), std::ios::binary);
+    draft.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const auto ResetDraft = [&](const std::string& kept) {
+    if (keepDraft)
+      std::ofstream(DraftFile(), std::ios::binary) << kept;
+    else
+      fs::remove(DraftFile());
+  };
+  double peak = 0, earlier = 0;
   for (auto _ : state) {
+    if (before && *before) {
+      std::vector<std::string> args = GameArgs(scene, 60);
+      args[0] = before;
+      earlier = std::max(earlier, RunProgram(args).peakMb);
+      // Each run leaves the house it ends with as the draft: the next one starts from the same.
+      ResetDraft(draft);
+    }
     const Run g = RunProgram(GameArgs(scene, 60));
     state.SetIterationTime(g.ms / 1000.0);
     peak = std::max(peak, g.peakMb);
+    ResetDraft(draft);
   }
   state.counters["peakMB"] = peak;
+  if (before && *before) state.counters["beforePeakMB"] = earlier;
 }
 
 void BM_PeakMemoryBuildScene(benchmark::State& state) { PeakMemory(state, game::kBuildScene); }

@@ -283,6 +283,86 @@ std::shared_ptr<Texture> Sprite::BandedTexture(RenderDevice& device) const {
   return texture;
 }
 
+std::shared_ptr<Texture> Sprite::PartTexture(RenderDevice& device, RectInt part) const {
+  const auto cut = [&](const Image& rows, int firstRow, int from, int to) {
+    Image out;
+    out.width = part.width;
+    out.height = to - from;
+    out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
+    for (int y = from; y < to; ++y)
+      std::copy_n(rows.At(part.x, y - firstRow), static_cast<size_t>(part.width) * 4, out.At(0, y - from));
+    return out;
+  };
+  // Pixels already in memory (made in code, or warmed for this scene) are cut from there.
+  if (PixelsInMemory() || !fromFile_) {
+    const Image& full = Pixels();
+    if (full.Empty() || full.channels != 4) return nullptr;
+    warmUntil_ = -1;
+    return device.CreateTexture(cut(full, 0, part.y, part.y + part.height));
+  }
+  auto file = Resources::Resolve(path, ".png");
+  if (!file) return nullptr;
+  bool sized = true;
+  auto texture = device.CreateTextureInBands(part.width, part.height, [&](const Image::RowBand& toDevice) {
+    const auto band = [&](const Image& rows, int firstRow) {
+      sized = sized && rows.width == width_ && rows.channels == 4 && firstRow + rows.height <= height_;
+      const int from = std::max(firstRow, part.y), to = std::min(firstRow + rows.height, part.y + part.height);
+      if (sized && to > from) toDevice(cut(rows, firstRow, from, to), from - part.y);
+    };
+    return Image::ReadPngInBands(*file, kBandRows, band, Image::kMaxPngBytes, Image::kMaxPngPixels,
+                                 Image::Origin::Content) &&
+           sized;
+  });
+  if (!texture) {
+    if (!sized) Log::Error("The picture of \"" + path + "\" changed size while the game ran; it is not drawn.");
+    width_ = height_ = 0;
+  }
+  return texture;
+}
+
+Sprite::TexturePart Sprite::GetTexturePart(RenderDevice& device, float drawnWidth, float drawnHeight,
+                                           RectInt shown) const {
+  const RectInt whole{0, 0, width_, height_};
+  if (Empty()) return {};
+  const int w = static_cast<int>(std::lround(drawnWidth)), h = static_cast<int>(std::lround(drawnHeight));
+  const long long frame = Time::frameCount;
+  const bool beyondScreen = w > device.Width() || h > device.Height();
+  if (partDevice_ != device.Serial()) {
+    partTexture_.reset();
+    partDevice_ = device.Serial();
+  }
+  if (!beyondScreen || w < width_ || h < height_) {
+    // Seen whole again: the part it was drawn from last goes.
+    if (partUsedFrame_ < frame) partTexture_.reset();
+    return {GetTexture(device, drawnWidth, drawnHeight), whole};
+  }
+  const int x0 = std::max(shown.x, 0), y0 = std::max(shown.y, 0);
+  const int x1 = std::min(shown.x + shown.width, width_), y1 = std::min(shown.y + shown.height, height_);
+  if (x1 <= x0 || y1 <= y0) return {};  // none of it shows
+  // The filter reads a pixel beyond each edge of what shows.
+  const int nx0 = std::max(0, x0 - 1), ny0 = std::max(0, y0 - 1);
+  const int nx1 = std::min(width_, x1 + 1), ny1 = std::min(height_, y1 + 1);
+  const RectInt& p = partPixels_;
+  if (partTexture_ && p.x <= nx0 && p.y <= ny0 && p.x + p.width >= nx1 && p.y + p.height >= ny1) {
+    partUsedFrame_ = frame;
+    return {partTexture_.get(), partPixels_};
+  }
+  const int mx = static_cast<int>(std::ceil(static_cast<float>(x1 - x0) * kPartMargin)) + 1;
+  const int my = static_cast<int>(std::ceil(static_cast<float>(y1 - y0) * kPartMargin)) + 1;
+  const int px0 = std::max(0, nx0 - mx), py0 = std::max(0, ny0 - my);
+  const RectInt part{px0, py0, std::min(width_, nx1 + mx) - px0, std::min(height_, ny1 + my) - py0};
+  // One part at a time, and never beside the whole picture it stands for.
+  partTexture_.reset();
+  if (static_cast<double>(part.width) * part.height >= kWholeShare * static_cast<double>(width_) * height_)
+    return {GetTexture(device, drawnWidth, drawnHeight), whole};
+  std::erase_if(textures_, [frame](const SizedTexture& t) { return t.usedFrame < frame; });
+  partTexture_ = PartTexture(device, part);
+  if (!partTexture_) return {};
+  partPixels_ = part;
+  partUsedFrame_ = frame;
+  return {partTexture_.get(), part};
+}
+
 void Sprite::Warm() const {
   if (Pixels().Empty()) return;
   warmUntil_ = Time::frameCount + kWarmFrames;

@@ -8,7 +8,9 @@
 // once drawing made its texture, or at the end of the frame, since the device
 // keeps what it draws from (a large picture goes to it in bands, never whole). Textures
 // are made at (or near) the size the picture is drawn at, so drawing copies
-// pixels instead of stretching a large picture down every frame.
+// pixels instead of stretching a large picture down every frame. A picture larger
+// than the screen and seen close up (a background) keeps only the part of it on the
+// screen, with a margin, since the rest of it does not show.
 //
 // A sprite with "paint" has a paint layer beside it (Name.paint.png, the picture's
 // size, grey with alpha): its paintable surfaces, light where the picture is light.
@@ -106,6 +108,22 @@ class Sprite {
   /// large: an at-size copy when the size is steady, else the smallest halved copy
   /// at least that large; never larger than the full picture.
   const Texture* GetTexture(RenderDevice& device, float drawnWidth, float drawnHeight) const;
+  /// The part of the picture a texture holds, in the picture's pixels (top row first).
+  struct TexturePart {
+    const Texture* texture = nullptr;
+    RectInt pixels;
+  };
+  /// As GetTexture for drawing at `drawnWidth` x `drawnHeight`, given which of the
+  /// picture's pixels the screen shows (`shown`, top row first). A picture drawn at its
+  /// own size or larger that is larger than the screen (a background seen close up)
+  /// keeps only the part that shows and a margin around it, at its own resolution, and
+  /// is made again when what shows leaves that part. Other pictures come whole.
+  TexturePart GetTexturePart(RenderDevice& device, float drawnWidth, float drawnHeight, RectInt shown) const;
+  /// A part's margin on each side, as a share of what shows: moving or zooming out a
+  /// little stays inside it.
+  static constexpr float kPartMargin = 0.25f;
+  /// A part this much of the whole picture or more is not worth it: the whole is kept.
+  static constexpr float kWholeShare = 0.75f;
   /// A soft bright halo of the opaque edge, on `device`, made on first use.
   /// It covers OutlineMin()..OutlineMax().
   const Texture* GetOutlineTexture(RenderDevice& device) const;
@@ -138,6 +156,7 @@ class Sprite {
   const Texture* TextureOfSize(RenderDevice& device, int w, int h, bool halved) const;
   void KeepDecoded() const;
   std::shared_ptr<Texture> BandedTexture(RenderDevice& device) const;
+  std::shared_ptr<Texture> PartTexture(RenderDevice& device, RectInt part) const;
 
   mutable int width_ = 0, height_ = 0;
   /// Loaded from a file, so its pixels can be decoded again after letting go.
@@ -150,6 +169,11 @@ class Sprite {
   mutable std::vector<SizedTexture> textures_;
   mutable uint64_t textureDevice_ = 0;
   mutable long long lastCopyFrame_ = -1000000;
+  /// The part of a picture drawn larger than the screen (GetTexturePart).
+  mutable RectInt partPixels_;
+  mutable std::shared_ptr<Texture> partTexture_;
+  mutable uint64_t partDevice_ = 0;
+  mutable long long partUsedFrame_ = 0;
   mutable Image outline_;
   mutable std::shared_ptr<Texture> outlineTexture_;
   mutable uint64_t outlineDevice_ = 0;

@@ -580,6 +580,115 @@ TEST_F(SpriteAssetTest, TexturesAreMadeAtTheDrawnSizeOrAHalvingWhileTheSizeChang
   }
 }
 
+// A background seen close up is larger than the screen: only the part that shows is
+// kept, with a margin, and drawn where the whole would be.
+class PictureLargerThanTheScreenTest : public SpriteAssetTest {
+ protected:
+  void SetUp() override {
+    SpriteAssetTest::SetUp();
+    RenderOptions ro;
+    ro.width = kWidth;
+    ro.height = kHeight;
+    ASSERT_TRUE(RenderSystem::Install(*engine, ro));
+    RenderSystem::clearColor = {0, 0, 0, 1};
+    picture.width = 200;
+    picture.height = 100;
+    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height * 4);
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x) {
+        uint8_t* p = picture.At(x, y);
+        p[0] = static_cast<uint8_t>(x);
+        p[1] = static_cast<uint8_t>(2 * y);
+        p[2] = static_cast<uint8_t>(7 * x + 13 * y);
+        p[3] = 255;
+      }
+    FileAccess::WriteAllBytes(assets + "/Things/Meadow.png", *picture.EncodePng());
+    FileAccess::WriteAllText(assets + "/Things/Meadow.sprite.json", R"({"pixelsPerUnit": 10})");
+    sprite = Sprite::Load("Things/Meadow");
+    ASSERT_TRUE(sprite);
+  }
+  Image picture;
+  std::shared_ptr<Sprite> sprite;
+};
+
+TEST_F(PictureLargerThanTheScreenTest, KeepsOnlyThePartThatShowsAndAMargin) {
+  RenderDevice& device = *RenderDevice::Current();
+  struct Case {
+    float drawnW, drawnH;
+    RectInt shown;
+    bool whole;
+  };
+  const Case cases[] = {
+      {200, 100, {10, 20, 64, 48}, false},    // at its own size
+      {400, 200, {150, 60, 32, 24}, false},   // close up, another corner: made again
+      {400, 200, {151, 61, 30, 22}, false},   // a little further: still inside what is kept
+      {400, 200, {-20, -20, 40, 30}, false},  // reaching past its edge
+      {200, 100, {0, 0, 190, 95}, true},      // nearly all of it shows
+      {60, 30, {0, 0, 200, 100}, true},       // smaller than the screen
+      {150, 75, {20, 10, 90, 60}, true},      // larger than the screen but drawn smaller than itself
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.shown.x) + "," + std::to_string(c.shown.y) + " " + std::to_string(c.shown.width));
+    const Sprite::TexturePart part = sprite->GetTexturePart(device, c.drawnW, c.drawnH, c.shown);
+    ASSERT_TRUE(part.texture);
+    if (c.whole) {
+      EXPECT_EQ(part.pixels.width, picture.width);
+      EXPECT_EQ(part.pixels.height, picture.height);
+      continue;
+    }
+    EXPECT_EQ(part.texture->width, part.pixels.width);
+    EXPECT_EQ(part.texture->height, part.pixels.height);
+    // What shows, and the pixel beyond it the filter reads, is kept; much of the rest is not.
+    const int x0 = std::max(0, c.shown.x - 1), y0 = std::max(0, c.shown.y - 1);
+    const int x1 = std::min(picture.width, c.shown.x + c.shown.width + 1);
+    const int y1 = std::min(picture.height, c.shown.y + c.shown.height + 1);
+    EXPECT_LE(part.pixels.x, x0);
+    EXPECT_LE(part.pixels.y, y0);
+    EXPECT_GE(part.pixels.x + part.pixels.width, x1);
+    EXPECT_GE(part.pixels.y + part.pixels.height, y1);
+    EXPECT_LT(static_cast<double>(part.pixels.width) * part.pixels.height,
+              Sprite::kWholeShare * picture.width * picture.height);
+  }
+  // Nothing of it on the screen: nothing to draw.
+  EXPECT_FALSE(sprite->GetTexturePart(device, 400, 200, {300, 300, 64, 48}).texture);
+}
+
+TEST_F(PictureLargerThanTheScreenTest, DrawsTheSamePixelsAsTheWholePictureWhereverTheViewGoes) {
+  RenderDevice& device = *RenderDevice::Current();
+  auto* background = GameObject::Create("Background");
+  auto* renderer = background->AddComponent<SpriteRenderer>();
+  renderer->sprite = sprite;
+  auto* cameraObject = GameObject::Create("Camera");
+  auto* camera = cameraObject->AddComponent<Camera>();
+  const std::shared_ptr<Texture> whole = device.CreateTexture(picture);
+  struct View {
+    float x, y, size;
+  };
+  // Panned and zoomed in and out, as a child does: each part made again shows what the whole
+  // would. Views sit off the pixel grid: where a screen edge falls exactly on a picture's pixel
+  // edge, SDL may round where the picture starts either way, part or whole.
+  const View views[] = {{0.13f, 0.07f, 2.4f}, {-7.21f, 2.03f, 2.4f}, {7.04f, -2.17f, 1.23f}, {6.63f, -2.31f, 1.17f},
+                        {3.11f, 0.09f, 2.4f}, {-9.53f, 0.04f, 1.03f}, {8.06f, 3.12f, 0.81f}};
+  for (const View& v : views) {
+    SCOPED_TRACE(std::to_string(v.x) + "," + std::to_string(v.y) + " zoom " + std::to_string(v.size));
+    cameraObject->localPosition = {v.x, v.y, -10};
+    camera->orthographicSize = v.size;
+    renderer->flipX = v.x > 5;  // mirrored too
+    for (int still = 0; still < 2; ++still) {  // moved, then still (copied from the still background)
+      Frames(1);
+      const Image drawn = device.Capture();
+      device.Clear({0, 0, 0, 1});
+      DrawQuad(device, camera->View(), background->WorldMatrix(), whole.get(), sprite->LocalMin(), sprite->LocalMax(),
+               Color::White(), renderer->flipX);
+      const Image expected = device.Capture();
+      ASSERT_EQ(drawn.pixels.size(), expected.pixels.size());
+      size_t differing = 0;
+      for (size_t i = 0; i < drawn.pixels.size(); ++i) differing += drawn.pixels[i] != expected.pixels[i];
+      EXPECT_EQ(differing, 0u);
+    }
+  }
+}
+
 TEST_F(SpriteAssetTest, ANewSceneLetsGoOfPicturesNothingHolds) {
   auto held = Sprite::Load("Things/Posed");
   Sprite::Load("Things/Plain");
