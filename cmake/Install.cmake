@@ -136,7 +136,8 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL program data)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME zorvanta)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "zorvanta-data (= ${PROJECT_VERSION})")
+# SDL_mixer is opened with the sound device, not linked, so dpkg-shlibdeps cannot see it.
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "zorvanta-data (= ${PROJECT_VERSION}), libsdl2-mixer-2.0-0")
 # The store page opens in the desktop's browser through xdg-open.
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PROGRAM_DESCRIPTION "house-building game for young children\n${zv_description}")

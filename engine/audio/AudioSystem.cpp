@@ -1,11 +1,14 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <SDL.h>
+#include <SDL_loadso.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
+#include <string>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -13,6 +16,53 @@
 
 namespace engine {
 namespace {
+
+// The calls the mixer device makes. SDL_mixer is opened with the first sound
+// device rather than linked: it brings two dozen codec libraries with it, which a
+// run without sound (headless, the tests) would otherwise load before it starts.
+#define ZV_MIXER_CALLS(X)                                                                                  \
+  X(Init) X(Quit) X(OpenAudio) X(CloseAudio) X(AllocateChannels) X(ReserveChannels) X(LoadWAV) X(FreeChunk) \
+  X(LoadMUS) X(FreeMusic) X(PlayChannel) X(PlayMusic) X(HaltChannel) X(HaltMusic) X(Playing) X(PlayingMusic) \
+  X(Pause) X(Resume) X(PauseMusic) X(ResumeMusic) X(Volume) X(VolumeMusic) X(GetChunk)
+
+struct MixerCalls {
+#define ZV_MIXER_FIELD(name) decltype(&::Mix_##name) name = nullptr;
+  ZV_MIXER_CALLS(ZV_MIXER_FIELD)
+#undef ZV_MIXER_FIELD
+};
+
+#ifndef ZORVANTA_MIXER_FILE
+// SDL_mixer 2's library on Linux, under the name its ABI keeps.
+#define ZORVANTA_MIXER_FILE "libSDL2_mixer-2.0.so.0"
+#endif
+
+/// SDL_mixer's calls, its library opened on the first call and kept for the
+/// program's life; null (with the reason in `why`) where it cannot be opened.
+const MixerCalls* Mixer(std::string& why) {
+  static MixerCalls calls;
+  static std::optional<std::string> problem;
+  if (!problem) {
+    problem.emplace();
+#ifdef ZORVANTA_MIXER_LINKED
+#define ZV_MIXER_TAKE(name) calls.name = &::Mix_##name;
+    ZV_MIXER_CALLS(ZV_MIXER_TAKE)
+#undef ZV_MIXER_TAKE
+#else
+    if (void* library = SDL_LoadObject(ZORVANTA_MIXER_FILE)) {
+#define ZV_MIXER_FIND(name)                                                                     \
+  calls.name = reinterpret_cast<decltype(calls.name)>(SDL_LoadFunction(library, "Mix_" #name)); \
+  if (!calls.name && problem->empty()) *problem = SDL_GetError();
+      ZV_MIXER_CALLS(ZV_MIXER_FIND)
+#undef ZV_MIXER_FIND
+    } else {
+      *problem = SDL_GetError();
+    }
+#endif
+  }
+  why = *problem;
+  return problem->empty() ? &calls : nullptr;
+}
+#undef ZV_MIXER_CALLS
 
 struct Voice {
   uint32_t id = 0;
@@ -67,31 +117,39 @@ class MixerDevice final : public AudioDevice {
   /// Decoded sounds kept for playing again; beyond it the longest unplayed ones go.
   static constexpr size_t kDecodedBudget = AudioSystem::kDecodedSoundBudget;
 
+  explicit MixerDevice(const MixerCalls& mix) : mix_(mix) {}
+
   static std::unique_ptr<MixerDevice> Open() {
+    std::string why;
+    const MixerCalls* mix = Mixer(why);
+    if (!mix) {
+      Log::Error("No sound device could be opened (SDL_mixer cannot be loaded: " + why + "); sounds are only recorded.");
+      return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       Log::Error(std::string("No sound device could be opened (") + SDL_GetError() + "); sounds are only recorded.");
       return nullptr;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    mix->Init(MIX_INIT_OGG);
+    if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
       Log::Error(std::string("No sound device could be opened (") + Mix_GetError() + "); sounds are only recorded.");
-      Mix_Quit();
+      mix->Quit();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return nullptr;
     }
-    Mix_AllocateChannels(kFirstChannels);
-    Mix_ReserveChannels(1);
-    return std::make_unique<MixerDevice>();
+    mix->AllocateChannels(kFirstChannels);
+    mix->ReserveChannels(1);
+    return std::make_unique<MixerDevice>(*mix);
   }
 
   ~MixerDevice() override {
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
-    Mix_HaltChannel(-1);
+    mix_.HaltMusic();
+    if (music_) mix_.FreeMusic(music_);
+    mix_.HaltChannel(-1);
     for (auto& [name, kept] : chunks_)
-      if (kept.chunk) Mix_FreeChunk(kept.chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
+      if (kept.chunk) mix_.FreeChunk(kept.chunk);
+    mix_.CloseAudio();
+    mix_.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
@@ -104,13 +162,13 @@ class MixerDevice final : public AudioDevice {
       Log::Error("Too many sounds at once; \"" + v.clip->Name() + "\" is not played.");
       return false;
     }
-    Mix_HaltChannel(channel);
-    Mix_Volume(channel, ToMixVolume(gain));  // before it starts, so there is no loud first moment
-    if (Mix_PlayChannel(channel, chunk, v.loop ? -1 : 0) < 0) {
+    mix_.HaltChannel(channel);
+    mix_.Volume(channel, ToMixVolume(gain));  // before it starts, so there is no loud first moment
+    if (mix_.PlayChannel(channel, chunk, v.loop ? -1 : 0) < 0) {
       Log::Error("The sound \"" + v.clip->Name() + "\" could not start (" + Mix_GetError() + ").");
       return false;
     }
-    if (paused_) Mix_Pause(channel);
+    if (paused_) mix_.Pause(channel);
     v.channel = channel;
     owners_[channel] = v.id;
     return true;
@@ -118,32 +176,32 @@ class MixerDevice final : public AudioDevice {
   void Stop(const Voice& v) override {
     if (Owns(v)) {
       if (v.channel == kMusicChannel)
-        Mix_HaltMusic();
+        mix_.HaltMusic();
       else
-        Mix_HaltChannel(v.channel);
+        mix_.HaltChannel(v.channel);
       owners_.erase(v.channel);
     }
   }
   bool Playing(const Voice& v) const override {
     if (!Owns(v)) return false;
-    return v.channel == kMusicChannel ? Mix_PlayingMusic() != 0 : Mix_Playing(v.channel) != 0;
+    return v.channel == kMusicChannel ? mix_.PlayingMusic() != 0 : mix_.Playing(v.channel) != 0;
   }
   void SetPaused(bool paused) override {
     paused_ = paused;
     if (paused) {
-      Mix_Pause(-1);
-      Mix_PauseMusic();
+      mix_.Pause(-1);
+      mix_.PauseMusic();
     } else {
-      Mix_Resume(-1);
-      Mix_ResumeMusic();
+      mix_.Resume(-1);
+      mix_.ResumeMusic();
     }
   }
   void SetGain(const Voice& v, float gain) override {
     if (!Owns(v)) return;
     if (v.channel == kMusicChannel)
-      Mix_VolumeMusic(ToMixVolume(gain));
+      mix_.VolumeMusic(ToMixVolume(gain));
     else
-      Mix_Volume(v.channel, ToMixVolume(gain));
+      mix_.Volume(v.channel, ToMixVolume(gain));
   }
   bool Real() const override { return true; }
   size_t DecodedBytes() const override {
@@ -163,24 +221,24 @@ class MixerDevice final : public AudioDevice {
     return v.channel >= 0 && it != owners_.end() && it->second == v.id;
   }
   int FreeChannel() {
-    int count = Mix_AllocateChannels(-1);
+    int count = mix_.AllocateChannels(-1);
     for (int c = kMusicChannel + 1; c < count; ++c)
-      if (!Mix_Playing(c)) return c;
+      if (!mix_.Playing(c)) return c;
     // One-shots overlap freely: make room instead of cutting another sound short.
     if (count >= kMaxChannels) return -1;
-    Mix_AllocateChannels(std::min(count + 16, kMaxChannels));
+    mix_.AllocateChannels(std::min(count + 16, kMaxChannels));
     return count;
   }
   bool StartMusic(Voice& v, float gain) {
-    Mix_HaltMusic();
+    mix_.HaltMusic();
     owners_.erase(kMusicChannel);
     // Only the loop playing is kept open; the one before it is let go of.
     if (music_ && musicFile_ != v.clip->File()) {
-      Mix_FreeMusic(music_);
+      mix_.FreeMusic(music_);
       music_ = nullptr;
     }
     if (!music_) {
-      music_ = Mix_LoadMUS(v.clip->File().c_str());
+      music_ = mix_.LoadMUS(v.clip->File().c_str());
       musicFile_ = v.clip->File();
       if (!music_) {
         Log::Error("The music \"" + v.clip->Name() + "\" could not be opened (" + Mix_GetError() +
@@ -189,12 +247,12 @@ class MixerDevice final : public AudioDevice {
         return false;
       }
     }
-    Mix_VolumeMusic(ToMixVolume(gain));  // before it starts, so there is no loud first moment
-    if (Mix_PlayMusic(music_, -1) < 0) {
+    mix_.VolumeMusic(ToMixVolume(gain));  // before it starts, so there is no loud first moment
+    if (mix_.PlayMusic(music_, -1) < 0) {
       Log::Error("The music \"" + v.clip->Name() + "\" could not start (" + Mix_GetError() + ").");
       return false;
     }
-    if (paused_) Mix_PauseMusic();
+    if (paused_) mix_.PauseMusic();
     v.channel = kMusicChannel;
     owners_[kMusicChannel] = v.id;
     return true;
@@ -205,7 +263,7 @@ class MixerDevice final : public AudioDevice {
       it->second.used = ++uses_;
       return it->second.chunk;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(clip.File().c_str());
+    Mix_Chunk* chunk = mix_.LoadWAV(clip.File().c_str());
     if (!chunk) Log::Error("The sound \"" + clip.Name() + "\" could not be decoded (" + Mix_GetError() + "); it stays silent.");
     chunks_.emplace(clip.File(), Kept{chunk, ++uses_});  // a failure is remembered, so it is reported once
     if (chunk) KeepWithinBudget(chunk);
@@ -214,10 +272,10 @@ class MixerDevice final : public AudioDevice {
 
   // Lets go of the sounds played longest ago, never one that is playing (or held) nor `keep`.
   void KeepWithinBudget(const Mix_Chunk* keep) {
-    const int channels = Mix_AllocateChannels(-1);
+    const int channels = mix_.AllocateChannels(-1);
     auto sounding = [&](const Mix_Chunk* chunk) {
       for (int c = 0; c < channels; ++c)
-        if (Mix_Playing(c) && Mix_GetChunk(c) == chunk) return true;
+        if (mix_.Playing(c) && mix_.GetChunk(c) == chunk) return true;
       return false;
     };
     for (size_t held = DecodedBytes(); held > kDecodedBudget;) {
@@ -228,7 +286,7 @@ class MixerDevice final : public AudioDevice {
           oldest = it;
       if (oldest == chunks_.end()) return;
       held -= oldest->second.chunk->alen;
-      Mix_FreeChunk(oldest->second.chunk);
+      mix_.FreeChunk(oldest->second.chunk);
       chunks_.erase(oldest);
     }
   }
@@ -242,6 +300,7 @@ class MixerDevice final : public AudioDevice {
   std::map<int, uint32_t> owners_;
   Mix_Music* music_ = nullptr;
   std::string musicFile_;
+  const MixerCalls& mix_;
 };
 
 struct AudioState {

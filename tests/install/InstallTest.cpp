@@ -214,6 +214,8 @@ TEST(Package, BuiltWithDebiansFlagsItPassesLintianAndTheHardeningCheck) {
   auto fields = Shell("dpkg-deb -f " + Quote(program) + " Depends Recommends Section", dir);
   EXPECT_NE(fields.output.find("zorvanta-data (= " ZORVANTA_VERSION ")"), std::string::npos) << fields.output;
   EXPECT_NE(fields.output.find("libsdl2-2.0-0"), std::string::npos) << fields.output;
+  // Opened with the sound device rather than linked, so named by hand.
+  EXPECT_NE(fields.output.find("libsdl2-mixer-2.0-0"), std::string::npos) << fields.output;
   EXPECT_NE(fields.output.find("Recommends: xdg-utils"), std::string::npos) << fields.output;
   EXPECT_NE(fields.output.find("Section: games"), std::string::npos) << fields.output;
   auto dataFields = Shell("dpkg-deb -f " + Quote(data) + " Depends Architecture", dir);
