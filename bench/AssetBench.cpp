@@ -28,6 +28,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/Services.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/build/Catalogue.h"
 #include "game/build/EventManager.h"
@@ -323,6 +324,34 @@ void BuildSceneFrame(benchmark::State& state, bool panels, int parts, bool movin
     g.engine.Step();
   }
 }
+/// A child pinching the build scene with 1,000 parts standing: the zoom slider swept
+/// from one end to the other and back over 40 frames (two thirds of a second), again
+/// and again. Every part is drawn at a new size each frame; the longest frame is the
+/// hitch a child sees.
+void BM_BuildSceneFrame1000PartsZooming(benchmark::State& state) {
+  if (!ContentFound(state)) return;
+  Game g;
+  if (!SetUpBuildScene(state, g, false, 1000)) return;
+  auto* controller = engine::World::Current().FindObjectOfType<game::Subscriber>();
+  engine::ui::Slider* zoom = controller ? controller->zoomSlider.Get() : nullptr;
+  if (!zoom) {
+    state.SkipWithError("the build scene has no zoom slider");
+    return;
+  }
+  int frame = 0;
+  double longest = 0;
+  for (auto _ : state) {
+    const float t = static_cast<float>(frame % 40) / 20.f;
+    zoom->SetNormalizedValue(t <= 1 ? t : 2 - t);
+    ++frame;
+    const auto started = std::chrono::steady_clock::now();
+    g.engine.Step();
+    longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+  }
+  state.counters["longestMs"] = longest;
+}
+BENCHMARK(BM_BuildSceneFrame1000PartsZooming)->Unit(benchmark::kMillisecond)->Iterations(120);
+
 void BM_BuildSceneFrameEmpty(benchmark::State& state) { BuildSceneFrame(state, false, 0); }
 void BM_BuildSceneFramePanelsOpen(benchmark::State& state) { BuildSceneFrame(state, true, 0); }
 void BM_BuildSceneFrame1000Parts(benchmark::State& state) { BuildSceneFrame(state, false, 1000); }

@@ -427,7 +427,6 @@ const Texture* Sprite::TextureOfSize(RenderDevice& device, int w, int h, bool ha
   warmUntil_ = -1;
   if (!texture) return nullptr;
   if (!halved && (w != width_ || h != height_)) {
-    lastCopyFrame_ = frame;
     // The least recently drawn at-size copy makes room for the new one.
     std::vector<SizedTexture*> sized;
     for (SizedTexture& t : textures_)
@@ -450,25 +449,81 @@ const Texture* Sprite::GetTexture(RenderDevice& device, float drawnWidth, float 
     textureDevice_ = device.Serial();
   }
   const int w = static_cast<int>(std::lround(drawnWidth)), h = static_cast<int>(std::lround(drawnHeight));
+  // Not drawn in the frame before (first shown, shown again, or a frame drawn only
+  // when asked): nothing is seen changing size, so a new copy is made at once.
+  const long long frame = Time::frameCount;
+  const bool drawnJustBefore = frame - lastAsked_ <= 1;
+  lastAsked_ = frame;
   // Drawn at full size or larger (or mirrored to a size of nothing): the picture itself.
-  if (w >= width_ || h >= height_ || w <= 0 || h <= 0) return TextureOfSize(device, width_, height_, false);
+  if (w >= width_ || h >= height_ || w <= 0 || h <= 0) {
+    const bool made = std::any_of(textures_.begin(), textures_.end(), [&](auto& t) { return t.width == width_ && t.height == height_; });
+    if (drawnJustBefore && !made && !textures_.empty() && !SpendCopyBudget(static_cast<size_t>(width_) * height_)) {
+      // Growing past its copies while this frame's are made: the largest there is, for now.
+      const auto largest = std::max_element(textures_.begin(), textures_.end(), [](auto& a, auto& b) { return a.width < b.width; });
+      return TextureOfSize(device, largest->width, largest->height, largest->halved);
+    }
+    return TextureOfSize(device, width_, height_, false);
+  }
   // The smallest halving that is still at least as large as drawn.
-  auto halving = [&] {
+  auto halving = [&](bool budgeted) {
     int hw = width_, hh = height_;
     while ((hw + 1) / 2 >= w && (hh + 1) / 2 >= h && hw > 1 && hh > 1) {
       hw = (hw + 1) / 2;
       hh = (hh + 1) / 2;
+    }
+    const bool made = std::any_of(textures_.begin(), textures_.end(), [&](auto& t) { return t.width == hw && t.height == hh; });
+    if (budgeted && !made && !SpendCopyBudget(static_cast<size_t>(width_) * height_)) {
+      // This frame's copies are made: for now the smallest texture there is that still
+      // covers the size, else the largest (a little soft for a few frames).
+      const SizedTexture *cover = nullptr, *largest = nullptr;
+      for (const SizedTexture& t : textures_) {
+        if (t.width >= w && t.height >= h && (!cover || t.width < cover->width)) cover = &t;
+        if (!largest || t.width > largest->width) largest = &t;
+      }
+      if (!cover) cover = largest;
+      if (cover) return TextureOfSize(device, cover->width, cover->height, cover->halved);
     }
     return TextureOfSize(device, hw, hh, hw != width_ || hh != height_);
   };
   // Drawn larger than the screen (a background): only a screen's worth shows,
   // and the device resamples just that, so an at-size copy would be slow to
   // make and mostly unseen.
-  if (w > device.Width() || h > device.Height()) return halving();
+  if (w > device.Width() || h > device.Height()) return halving(false);
   for (const SizedTexture& t : textures_)
     if (t.width == w && t.height == h) return TextureOfSize(device, w, h, t.halved);
-  if (Time::frameCount - lastCopyFrame_ >= kSettleFrames) return TextureOfSize(device, w, h, false);
-  return halving();  // changing size
+  auto size = std::find_if(asked_.begin(), asked_.end(), [&](const AskedSize& a) { return a.width == w && a.height == h; });
+  if (size == asked_.end()) {
+    if (asked_.size() >= kSizedCopies + 1)
+      asked_.erase(std::min_element(asked_.begin(), asked_.end(), [](auto& a, auto& b) { return a.last < b.last; }));
+    size = asked_.insert(asked_.end(), {w, h, frame, frame});
+  } else if (frame - size->last > 1) {
+    size->since = frame;  // asked again after a pause: it starts settling anew
+  }
+  size->last = frame;
+  // Every at-size copy still being drawn (a picture shown at more sizes than it keeps
+  // copies of): the new size draws from a halving rather than push one out, which
+  // would only be made again a moment later.
+  const auto busy = std::count_if(textures_.begin(), textures_.end(), [&](const SizedTexture& t) {
+    return !t.halved && (t.width != width_ || t.height != height_) && frame - t.usedFrame < kSettleFrames;
+  });
+  if (!drawnJustBefore || (frame - size->since >= kSettleFrames && busy < static_cast<long>(kSizedCopies) &&
+                           SpendCopyBudget(static_cast<size_t>(width_) * height_))) {
+    asked_.erase(size);
+    return TextureOfSize(device, w, h, false);
+  }
+  return halving(true);  // changing size, or this frame's copies are made
+}
+
+bool Sprite::SpendCopyBudget(size_t pixels) {
+  static long long frame = -1;
+  static size_t spent = 0;
+  if (frame != Time::frameCount) {
+    frame = Time::frameCount;
+    spent = 0;
+  }
+  if (spent > 0 && spent + pixels > kCopyPixelsPerFrame) return false;
+  spent += pixels;
+  return true;
 }
 
 int Sprite::OutlinePadding() const {

@@ -37,9 +37,14 @@ class Sprite {
   static constexpr float kDefaultPixelsPerUnit = 100.f;
   /// Width of the outline highlight in world units.
   static constexpr float kOutlineWorldWidth = 0.06f;
-  /// A picture drawn at a new size again within this many frames of its last
-  /// at-size copy is changing size (a tween): it draws from halved copies until it settles.
-  static constexpr long long kSettleFrames = 30;
+  /// A picture drawn frame after frame at a size it had not been drawn at is
+  /// changing size (a tween, a zoom): it draws from halved copies until it has been
+  /// drawn at one size this many frames in a row, then gets an at-size copy.
+  static constexpr long long kSettleFrames = 6;
+  /// Pixels of pictures turned into at-size copies within one frame (at least one
+  /// copy is made), so that a zoom coming to rest over many pictures spreads their
+  /// copies over a few frames instead of stopping the game for one.
+  static constexpr size_t kCopyPixelsPerFrame = size_t{1} << 20;
   /// At-size copies kept per picture (one picture may be shown at a few sizes).
   static constexpr size_t kSizedCopies = 3;
 
@@ -152,6 +157,8 @@ class Sprite {
     long long usedFrame = 0;
   };
 
+  /// Takes `pixels` from this frame's copy budget; false when it is spent.
+  static bool SpendCopyBudget(size_t pixels);
   int OutlinePadding() const;
   const Texture* TextureOfSize(RenderDevice& device, int w, int h, bool halved) const;
   void KeepDecoded() const;
@@ -168,12 +175,18 @@ class Sprite {
   bool authoredShape_ = false;
   mutable std::vector<SizedTexture> textures_;
   mutable uint64_t textureDevice_ = 0;
-  mutable long long lastCopyFrame_ = -1000000;
   /// The part of a picture drawn larger than the screen (GetTexturePart).
   mutable RectInt partPixels_;
   mutable std::shared_ptr<Texture> partTexture_;
   mutable uint64_t partDevice_ = 0;
   mutable long long partUsedFrame_ = 0;
+  // The sizes lately asked for that have no copy yet: since when, and last asked when.
+  struct AskedSize {
+    int width = 0, height = 0;
+    long long since = 0, last = 0;
+  };
+  mutable std::vector<AskedSize> asked_;
+  mutable long long lastAsked_ = -1000000;
   mutable Image outline_;
   mutable std::shared_ptr<Texture> outlineTexture_;
   mutable uint64_t outlineDevice_ = 0;

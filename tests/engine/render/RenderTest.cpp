@@ -689,6 +689,82 @@ TEST_F(PictureLargerThanTheScreenTest, DrawsTheSamePixelsAsTheWholePictureWherev
   }
 }
 
+TEST_F(SpriteAssetTest, AZoomMakesCopiesOnlyOnceASizeHasSettled) {
+  ASSERT_TRUE(RenderSystem::Install(*engine, RenderOptions{}));
+  RenderDevice& device = *RenderDevice::Current();
+  auto plain = Sprite::Load("Things/Plain");  // 40x20
+  ASSERT_TRUE(plain->GetTexture(device, 30, 15));
+  // Drawn frame after frame at a size that keeps changing: never an at-size copy,
+  // however long the zoom goes on.
+  for (int i = 0; i < 3 * int{Sprite::kSettleFrames}; ++i) {
+    engine->Step();
+    const int w = 29 - i % 8;
+    const Texture* t = plain->GetTexture(device, static_cast<float>(w), static_cast<float>(w) / 2);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width, 40) << "frame " << i;
+  }
+  // Come to rest: at size once the size has held for a few frames.
+  const Texture* t = nullptr;
+  for (int i = 0; i <= int{Sprite::kSettleFrames}; ++i) {
+    engine->Step();
+    t = plain->GetTexture(device, 17, 9);
+  }
+  EXPECT_EQ(t->width, 17);
+}
+
+TEST_F(SpriteAssetTest, APictureShownAtMoreSizesThanItKeepsDrawsStablyFromItsCopies) {
+  // Four clouds of one picture, each its own size: copies pushed out and made again
+  // would cost a picture's worth of work every few frames, in a still scene.
+  ASSERT_TRUE(RenderSystem::Install(*engine, RenderOptions{}));
+  RenderDevice& device = *RenderDevice::Current();
+  auto plain = Sprite::Load("Things/Plain");
+  const float sizes[] = {12, 16, 24, 30};
+  std::vector<const Texture*> settled;
+  for (int frame = 0; frame < 12 * int{Sprite::kSettleFrames}; ++frame) {
+    engine->Step();
+    std::vector<const Texture*> drawn;
+    for (float w : sizes) drawn.push_back(plain->GetTexture(device, w, w / 2));
+    if (frame == 6 * int{Sprite::kSettleFrames}) settled = drawn;
+    if (frame > 6 * int{Sprite::kSettleFrames}) {
+      EXPECT_EQ(drawn, settled) << "frame " << frame;
+    }
+  }
+}
+
+TEST_F(SpriteAssetTest, ManyPicturesComingToRestShareTheirCopiesOutOverFrames) {
+  ASSERT_TRUE(RenderSystem::Install(*engine, RenderOptions{}));
+  RenderDevice& device = *RenderDevice::Current();
+  Image big;
+  big.width = big.height = 600;  // a third of a frame's copy budget each
+  big.pixels.assign(600 * 600 * 4, 255);
+  std::vector<std::shared_ptr<Sprite>> pictures;
+  for (int i = 0; i < 6; ++i) pictures.push_back(Sprite::FromImage("Big" + std::to_string(i), big));
+  auto drawAll = [&](int size) {
+    int atSize = 0;
+    for (auto& p : pictures) {
+      const Texture* t = p->GetTexture(device, static_cast<float>(size), static_cast<float>(size));
+      if (t && t->width == size) ++atSize;
+    }
+    return atSize;
+  };
+  engine->Step();
+  EXPECT_EQ(drawAll(500), 6);  // first shown: every one at its size at once
+  for (int size = 499; size > 480; --size) {  // zoomed out together
+    engine->Step();
+    drawAll(size);
+  }
+  std::vector<int> atSize;
+  for (int i = 0; i < int{Sprite::kSettleFrames} + 6; ++i) {
+    engine->Step();
+    atSize.push_back(drawAll(400));
+  }
+  const int most = *std::max_element(atSize.begin(), atSize.end());
+  EXPECT_EQ(atSize.back(), 6);
+  // No frame made them all: each made as many as its budget holds.
+  for (size_t i = 1; i < atSize.size(); ++i)
+    EXPECT_LE(atSize[i] - atSize[i - 1], static_cast<int>(Sprite::kCopyPixelsPerFrame / (600 * 600)) + 1) << most;
+}
+
 TEST_F(SpriteAssetTest, ANewSceneLetsGoOfPicturesNothingHolds) {
   auto held = Sprite::Load("Things/Posed");
   Sprite::Load("Things/Plain");
