@@ -4,7 +4,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/build/Draggable.h"
-#include "game/build/Landing.h"
 #include "game/build/PartFactory.h"
 #include "game/build/Subscriber.h"
 
@@ -106,13 +105,14 @@ GameObject* Instantiator::CreateObjectFromSelection(Subscriber* subscriber, cons
   return part;
 }
 
-void Instantiator::LandInFreeSpace(GameObject* part, GameObject* area) const {
+void Instantiator::LandInFreeSpace(GameObject* part, GameObject* area) {
   // Pieces of one kind share a spawn point: the second door would hide the first.
-  const engine::Vector2 move =
-      Landing::FreeOffset(Landing::WorldBox(*part), Landing::PlacedBoxes(*area, part), arrivalArea, keepClear);
-  if (move.x == 0 && move.y == 0) return;
-  const engine::Vector3 at = part->Position();
-  part->SetPosition({at.x + move.x, at.y + move.y, at.z});
+  const engine::Vector2 move = ground_.FreeOffset(*area, *part, arrivalArea, keepClear);
+  if (move.x != 0 || move.y != 0) {
+    const engine::Vector3 at = part->Position();
+    part->SetPosition({at.x + move.x, at.y + move.y, at.z});
+  }
+  ground_.Landed(*part);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/core/Core.h"
 #include "engine/ui/Rect.h"
 #include "game/build/Catalogue.h"
+#include "game/build/Landing.h"
 
 namespace game {
 
@@ -45,7 +46,9 @@ class Instantiator final : public engine::Component {
   static bool IsWhite(engine::Color c);
 
  private:
-  void LandInFreeSpace(engine::GameObject* part, engine::GameObject* area) const;
+  void LandInFreeSpace(engine::GameObject* part, engine::GameObject* area);
+
+  Landing::Ground ground_;  // the parts standing in the building area, between landings
 };
 
 }  // namespace game
