@@ -97,16 +97,20 @@ uint64_t BuildDraft::Fingerprint() const {
   const auto mix = [&hash](const void* data, size_t size) {
     for (size_t i = 0; i < size; ++i) hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
   };
-  for (const PartCategory& folder : kPartCategories)
-    for (GameObject* part : engine::World::Current().FindGameObjectsWithTag(folder.tag)) {
-      const auto* sprite = part->GetComponent<engine::SpriteRenderer>();
-      if (!sprite || !part->IsDescendantOf(building.Get())) continue;
-      const engine::Vector3 at = part->Position(), scale = part->localScale;
-      const float numbers[] = {at.x, at.y, at.z, scale.x, scale.y, scale.z,
-                               sprite->color.r, sprite->color.g, sprite->color.b, sprite->color.a};
-      mix(part->name.data(), part->name.size() + 1);
+  // What the draft would keep, read as it would be kept (motions left playing).
+  const auto found = PartRecords::Find(*building);
+  for (size_t c = 0; c < found.size(); ++c)
+    for (const GameObject* part : found[c]) {
+      const auto record = PartRecords::Read(*part);
+      if (!record) continue;
+      const float numbers[] = {record->_position.x, record->_position.y, record->_position.z,
+                               record->_scale.x,    record->_scale.y,    record->_scale.z,
+                               record->_color.r,    record->_color.g,    record->_color.b,
+                               record->_color.a};
+      mix(&c, sizeof c);
+      mix(record->_name.data(), record->_name.size() + 1);
       mix(numbers, sizeof numbers);
-      mix(&sprite->sortingOrder, sizeof sprite->sortingOrder);
+      mix(&record->_layer, sizeof record->_layer);
     }
   return hash;
 }

@@ -12,13 +12,35 @@ namespace game {
 
 using engine::GameObject;
 
+std::array<std::vector<GameObject*>, PartRecords::kSavedOrder.size()> PartRecords::Find(const GameObject& building) {
+  std::array<std::vector<GameObject*>, kSavedOrder.size()> found;
+  // The scene's own search would pass over a building that is out of the scene.
+  if (building.IsDestroying() || !building.ActiveInHierarchy()) return found;
+  std::vector<GameObject*> stack;
+  for (auto it = building.Children().rbegin(); it != building.Children().rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (o->IsDestroying() || !o->ActiveSelf()) continue;
+    for (size_t c = 0; c < kSavedOrder.size(); ++c)
+      if (o->tag == kSavedOrder[c]->tag) {
+        found[c].push_back(o);
+        break;
+      }
+    for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it) stack.push_back(it->get());
+  }
+  return found;
+}
+
+std::optional<GODetails> PartRecords::Read(const GameObject& part) {
+  const auto* sprite = part.GetComponent<engine::SpriteRenderer>();
+  if (!sprite) return std::nullopt;
+  return GODetails(part.name, part.Position(), sprite->color, sprite->sortingOrder, part.localScale);
+}
+
 std::vector<GODetails> PartRecords::Collect(const GameObject& building,
                                             std::vector<const PartCategory*>* missingSingles) {
-  const engine::World& world = engine::World::Current();
-  std::array<std::vector<GameObject*>, kSavedOrder.size()> found;
-  for (size_t c = 0; c < kSavedOrder.size(); ++c)
-    for (GameObject* part : world.FindGameObjectsWithTag(kSavedOrder[c]->tag))
-      if (part->IsDescendantOf(&building)) found[c].push_back(part);
+  const auto found = Find(building);
   // Read at rest, never mid-bounce: the base settles first, so the parts on its anchors read their resting place.
   for (const auto& parts : found)
     for (GameObject* part : parts) feedback::Settle(part);
@@ -26,8 +48,7 @@ std::vector<GODetails> PartRecords::Collect(const GameObject& building,
   for (size_t c = 0; c < kSavedOrder.size(); ++c) {
     const size_t before = records.size();
     for (GameObject* part : found[c])
-      if (const auto* sprite = part->GetComponent<engine::SpriteRenderer>())
-        records.emplace_back(part->name, part->Position(), sprite->color, sprite->sortingOrder, part->localScale);
+      if (auto record = Read(*part)) records.push_back(std::move(*record));
     if (missingSingles && kSavedOrder[c]->single && records.size() == before) missingSingles->push_back(kSavedOrder[c]);
   }
   return records;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,6 +26,13 @@ class PartRecords {
   static constexpr std::array<const PartCategory*, 8> kSavedOrder = {
       &parts::kBase,   &parts::kRoof, &parts::kWall,   &parts::kFoundation,
       &parts::kBackground, &parts::kDoor, &parts::kWindow, &parts::kGarden};
+
+  /// The parts of `building` by category, in the saved order; each category's in the
+  /// scene's own search order. One walk of the building, not of the whole scene.
+  static std::array<std::vector<engine::GameObject*>, kSavedOrder.size()> Find(const engine::GameObject& building);
+
+  /// The record `part` keeps, as it stands now; nothing for a part without a picture of its own.
+  static std::optional<GODetails> Read(const engine::GameObject& part);
 
   /// One record per part of `building`, in the saved order. The house is read at rest:
   /// every motion still playing ends first, the base's before the rest. A part without
