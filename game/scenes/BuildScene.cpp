@@ -124,11 +124,15 @@ GameObject* MakeGrid(GameObject* scroll, bool palette) {
 /// bottom-left corner, and how the camera frames the building.
 struct BuildArrangement {
   float railWidth = 0, panelWidth = 0, panelInset = 1.5f;
-  /// A short screen's rail is two targets wide: the modes side by side, the eraser and
-  /// save below them (one column of four does not fit its height).
-  bool wideRail = false;
-  engine::Rect categories, well;
-  int categoryColumns = 2, tileColumns = 2;
+  /// A short phone's rail holds the modes and the eraser; save stands beside it at the
+  /// bottom (one column of four does not fit the height) and, like the zoom where there
+  /// is no room for it beside the open panel, gives its place to the panel while it is
+  /// open (save does nothing then anyway).
+  bool saveBesideRail = false, savePutAway = false, zoomPutAway = false;
+  /// The corner buttons stand in a column at the right edge (no room for their row).
+  bool cornerColumn = false;
+  engine::Rect categories, well, save;
+  int categoryColumns = 2, tileColumns = 2, toolColumns = 6;
   float tile = 0, wellPadding = 1.5f;
   engine::Rect hide, back, settings, zoom, tools;
   /// What the child sees of the building with the panel open.
@@ -147,14 +151,21 @@ BuildArrangement Arrange(const ScreenLayout& L) {
   BuildArrangement a;
   const float T = L.target, g = L.gap, m = L.margin, W = L.widthMm, H = L.heightMm;
   a.railWidth = T + 2 * m;
+  const float top = H - m;
   // Build, colour and erase from the top, save above the bottom strip. Where that column
-  // does not fit the height (a phone whose browser's bars take part of it) and the width
-  // has room beside the panel and the zoom, the rail is two targets wide.
-  const float zoomHeight = T + 2;
-  const bool columnFits = H - m - 3 * T - 3 * g >= L.LowestMm(0, a.railWidth) + T;
-  const float wideWidth = (2 * T + g + 2 * m) + m + (4 * T + 3 * g) + 2 * m + (T + 2 * zoomHeight) + m;
-  a.wideRail = !columnFits && wideWidth <= W;
-  if (a.wideRail) a.railWidth = 2 * T + g + 2 * m;
+  // does not fit the height (a small phone, or one whose browser's bars take part of it),
+  // save stands beside the rail.
+  a.saveBesideRail = H - m - 3 * T - 3 * g < L.LowestMm(0, a.railWidth) + T;
+  // A phone too short for the toggles' block of four rows (the smallest phones, a phone's
+  // browser) stands them in three rows of three.
+  const bool shortPhone = L.IsPhone() && H - 2 * m < 4 * T + 3 * g;
+  if (a.saveBesideRail) {
+    const float x = a.railWidth + m;
+    a.save = {x, L.LowestMm(x, x + T), T, T};
+    a.savePutAway = true;
+  } else {
+    a.save = {m, L.LowestMm(0, a.railWidth), T, T};
+  }
 
   a.hide = {W - m - T, H - m - T, T, T};
   // Back stands a double gap from hide, so a finger aiming at one never gets the other.
@@ -162,6 +173,7 @@ BuildArrangement Arrange(const ScreenLayout& L) {
   const float s = L.IsPhone() ? 10.f : 12.f;
   a.settings = {a.back.x - 2 * g - s, H - m - T / 2 - s / 2, s, s};
 
+  const float zoomHeight = T + 2;
   // On a narrow upright phone the slider is shortened so the zoom keeps right of the rail.
   const float sliderLength = std::max(T, std::min(L.IsPhone() ? 30.f : 45.f, W - 2 * m - a.railWidth - 2 * zoomHeight));
   a.zoom.width = sliderLength + 2 * zoomHeight;
@@ -174,24 +186,36 @@ BuildArrangement Arrange(const ScreenLayout& L) {
   a.tools.x = std::max(a.railWidth + m, W - m - a.tools.width);
   a.tools.y = L.LowestMm(a.tools.x, a.tools.XMax());
 
-  const float top = H - m;
   const auto placeCornerColumn = [&] {
     // On a narrow (upright) screen the corner buttons stand in a column at the right
     // edge, clear of the open panel.
+    a.cornerColumn = true;
     a.back = {a.hide.x, a.hide.y - 2 * g - T, T, T};
     a.settings = {a.hide.x + (T - s) / 2, a.back.y - 2 * g - s, s, s};
   };
   // A narrow upright phone has no room for the well beside the toggles and the corner
   // buttons beside both: there the well goes under the toggles, its tiles a child's size.
   const float phoneWell = 2 * (T + 2) + g + 2 * a.wellPadding;
-  const bool stacked = L.IsPhone() && a.railWidth + m + (2 * T + g) + m + phoneWell + m > W - T - 2 * m;
-  if (L.IsPhone()) {
+  const bool stacked = L.IsPhone() && !shortPhone && a.railWidth + m + (2 * T + g) + m + phoneWell + m > W - T - 2 * m;
+  if (shortPhone) {
+    a.categoryColumns = 3;
+    const float w = 3 * T + 2 * g, h = 3 * T + 2 * g;
+    a.categories = {a.railWidth + m, top - h, w, h};
+    // Above the banner's strip, closer to the top edge if need be.
+    a.categories.y = std::min(H - h, std::max(a.categories.y, L.LowestMm(a.categories.x, a.categories.XMax())));
+    a.tile = T + 2;
+    a.well.x = a.categories.XMax() + m;
+    // Two columns of pictures where the house still has room beside the open panel, else
+    // one of pictures a child's size.
+    const float twoColumns = 2 * a.tile + g + 2 * a.wellPadding;
+    a.tileColumns = W - m - (a.well.x + twoColumns + m) >= kLeastHouseMm ? 2 : 1;
+    if (a.tileColumns == 1) a.tile = T;
+    a.well.width = a.tileColumns == 2 ? twoColumns : a.tile + 2 * a.wellPadding;
+  } else if (L.IsPhone()) {
     // A phone is short: the toggles stand as a block of two columns beside the picture well.
     a.categoryColumns = 2;
     const float w = 2 * T + g, h = 4 * T + 3 * g;
     a.categories = {a.railWidth + m, top - h, w, h};
-    // A short phone beside a wide rail: the block stands in the middle of the height.
-    if (a.wideRail && a.categories.y < 0) a.categories.y = std::max(0.f, (H - h) / 2);
     a.tileColumns = 2;
     a.tile = stacked ? T : T + 2;
     a.well.x = stacked ? a.categories.x : a.categories.XMax() + m;
@@ -207,25 +231,40 @@ BuildArrangement Arrange(const ScreenLayout& L) {
     a.well.width = w;
   }
   const float wellTop = L.IsPhone() && !stacked ? top : a.categories.y - m;
-  // Beside a wide rail the corner buttons stand in a column at the right edge (below):
-  // the zoom and the tools keep left of it.
-  if (a.wideRail && a.settings.x < a.well.XMax() + 2 * m) {
-    a.zoom.x = std::max(a.railWidth + m, a.hide.x - 2 * g - a.zoom.width);
-    a.zoom.y = L.LowestMm(a.zoom.x, a.zoom.XMax());
-    a.tools.x = std::max(a.railWidth + m, std::min(a.tools.x, a.hide.x - 2 * g - a.tools.width));
-    a.tools.y = L.LowestMm(a.tools.x, a.tools.XMax());
-  }
   float wellBottom = L.LowestMm(a.well.x, a.well.XMax());
-  // On a narrow screen the zoom reaches under the panel: the well stops above it.
-  if (a.zoom.x < a.well.XMax() + m) wellBottom = std::max(wellBottom, a.zoom.YMax() + g);
+  a.panelWidth = a.well.XMax() + m - a.railWidth;
+  const float panelRight = a.railWidth + a.panelWidth;
+  if (a.settings.x < panelRight + m) placeCornerColumn();
+  if (shortPhone) {
+    // The zoom and the tools keep left of a corner column and right of save.
+    const float right = a.cornerColumn ? a.hide.x - 2 * g : W - m;
+    const float left = a.saveBesideRail ? a.save.XMax() + 2 * g : a.railWidth + m;
+    a.zoom.x = std::max(left, right - a.zoom.width);
+    a.zoom.y = L.LowestMm(a.zoom.x, a.zoom.XMax());
+    // The tools stand in two rows of three where their row does not fit.
+    if (right - left < a.tools.width) {
+      a.toolColumns = 3;
+      a.tools.width = 3 * T + 2 * g + 2 * toolPad;
+      a.tools.height = 2 * T + g + 2 * toolPad;
+    }
+    a.tools.x = std::max(left, right - a.tools.width);
+    a.tools.y = L.LowestMm(a.tools.x, a.tools.XMax());
+    // Beside the open panel the zoom fits, or it waits for the panel to close.
+    const float lowestCorner = std::min({a.hide.y, a.back.y, a.settings.y});
+    a.zoomPutAway = a.zoom.x < panelRight + m || (a.cornerColumn && a.zoom.YMax() + 2 * g > lowestCorner &&
+                                                  a.zoom.XMax() + 2 * g > a.hide.x);
+  } else if (a.zoom.x < a.well.XMax() + m) {
+    // On a narrow screen the zoom reaches under the panel: the well stops above it.
+    wellBottom = std::max(wellBottom, a.zoom.YMax() + g);
+  }
   a.well.y = wellBottom;
   a.well.height = std::max(T, wellTop - wellBottom);
-  a.panelWidth = a.well.XMax() + m - a.railWidth;
-  if (a.settings.x < a.railWidth + a.panelWidth + m) placeCornerColumn();
 
-  // The building area: right of the open panel, above the zoom (and the tools in its place).
-  const float left = a.railWidth + a.panelWidth;
-  const float bottom = std::max(a.zoom.YMax(), a.tools.YMax()) + g;
+  // The building area: right of the open panel, above the zoom (and the tools in its place;
+  // two rows of them only show for a moment, while a decoration is chosen). A zoom put away
+  // comes back as the panel closes, so the house stands above it all the same.
+  const float left = panelRight;
+  const float bottom = std::max(a.zoom.YMax(), a.toolColumns == 6 ? a.tools.YMax() : 0.f) + g;
   a.area = {left, bottom, std::max(1.f, W - m - left), std::max(1.f, H - m - bottom)};
   // Millimetres per world unit: the house view fits the open area.
   const float mmPerUnit = std::min(a.area.width / kHouseView.width, a.area.height / kHouseView.height);
@@ -248,8 +287,16 @@ BuildArrangement Arrange(const ScreenLayout& L) {
   auto ToWorld = [&](engine::Rect mm) {
     return engine::Rect{camX + (mm.x - W / 2) / ppu, camY + (mm.y - H / 2) / ppu, mm.width / ppu, mm.height / ppu};
   };
-  a.areaWorld = ToWorld(a.area);
-  const float lowLeft = std::min(a.zoom.x, a.tools.x) - g;
+  // Parts arrive in the area; while a zoom that is put away waits, down to the bottom strip too.
+  engine::Rect arrival = a.area;
+  if (a.zoomPutAway) {
+    const float lowest = L.LowestMm(left, W);
+    arrival.height += std::max(0.f, arrival.y - lowest);
+    arrival.y = std::min(arrival.y, lowest);
+  }
+  a.areaWorld = ToWorld(arrival);
+  // A zoom put away is not beside the open panel, where parts arrive.
+  const float lowLeft = a.zoomPutAway ? W : std::min(a.zoom.x, a.tools.x) - g;
   a.lowCorner = ToWorld({lowLeft, 0, W - lowLeft, std::max(a.zoom.YMax(), a.tools.YMax()) + g});
   const float highLeft = a.settings.x - g, highBottom = std::min(a.back.y, a.settings.y) - g;
   a.highCorner = ToWorld({highLeft, highBottom, W - highLeft, H - highBottom});
@@ -273,11 +320,16 @@ std::shared_ptr<const CategoryObjectData> SpawnInside(std::shared_ptr<const Cate
   // Where a part is taller than the room, its top stays in view.
   auto Inside = [](float v, float low, float high) { return low <= high ? std::clamp(v, low, high) : high; };
   auto copy = std::make_shared<CategoryObjectData>(*data);
-  copy->position.x = Inside(data->position.x, world.x - lo.x, world.XMax() - hi.x);
+  // Beside a column of corner buttons a part arrives left of it where it fits there,
+  // else beside the open panel all the same (the buttons are drawn over it).
+  float right = world.XMax();
+  if (a.cornerColumn && world.x - lo.x <= a.highCorner.x - hi.x) right = a.highCorner.x;
+  copy->position.x = Inside(data->position.x, world.x - lo.x, right - hi.x);
   // Under the corner buttons and over the zoom a part arrives clear of them.
   const float rightEdge = copy->position.x + hi.x;
   const float floor = rightEdge > a.lowCorner.x ? std::max(world.y, a.lowCorner.YMax()) : world.y;
-  const float ceiling = rightEdge > a.highCorner.x ? std::min(world.YMax(), a.highCorner.y) : world.YMax();
+  const float ceiling =
+      !a.cornerColumn && rightEdge > a.highCorner.x ? std::min(world.YMax(), a.highCorner.y) : world.YMax();
   copy->position.y = Inside(data->position.y, floor - lo.y, ceiling - hi.y);
   return copy;
 }
@@ -459,16 +511,13 @@ void BuildRail(BuildSceneParts& s) {
   Panel(s.rail, {kCream.r, kCream.g, kCream.b, 1}, 0);
   auto* modes = s.rail->AddComponent<ui::ToggleGroup>();
   modes->allowSwitchOff = true;
-  auto RailSpot = [&](float centreFromBottomMm, float column = 0) {
-    return Vector2{s.U(column * (L.target + L.gap) / 2), s.U(centreFromBottomMm)};
-  };
+  auto RailSpot = [&](float centreFromBottomMm) { return Vector2{0, s.U(centreFromBottomMm)}; };
   const float railTop = L.heightMm - L.margin - L.target / 2;
   const float step = L.target + L.gap;
-  // One column, or on a wide rail the modes side by side and the eraser one row down.
-  s.hub->buildToggle = IconToggle("Build Toggle", s.rail, "IconBuild", {0.5f, 0},
-                                  RailSpot(railTop, a.wideRail ? -1 : 0), s.U(L.target), modes);
-  s.hub->colorToggle = IconToggle("Colour Toggle", s.rail, "IconColour", {0.5f, 0},
-                                  a.wideRail ? RailSpot(railTop, 1) : RailSpot(railTop - step), s.U(L.target), modes);
+  s.hub->buildToggle =
+      IconToggle("Build Toggle", s.rail, "IconBuild", {0.5f, 0}, RailSpot(railTop), s.U(L.target), modes);
+  s.hub->colorToggle =
+      IconToggle("Colour Toggle", s.rail, "IconColour", {0.5f, 0}, RailSpot(railTop - step), s.U(L.target), modes);
   // The chosen colour shows as a dot on the colour toggle's corner.
   GameObject* chosen = Element("Colour Image", s.hub->colorToggle->Owner(), {1, 0},
                                {-s.U(L.target * kColourDotInset), s.U(L.target * kColourDotInset)},
@@ -477,11 +526,10 @@ void BuildRail(BuildSceneParts& s) {
   subscriber->colorImage->cornerRadius = kRound;
   subscriber->colorImage->color = kUnseen;
   subscriber->colorImage->raycastTarget = false;
-  subscriber->undoToggle =
-      IconToggle("Erase Toggle", s.rail, "IconErase", {0.5f, 0}, RailSpot(railTop - (a.wideRail ? 1 : 2) * step),
-                 s.U(L.target));
-  subscriber->saveButton = IconButton("Save Button", s.rail, "IconSave", {0.5f, 0},
-                                      RailSpot(L.LowestMm(0, a.railWidth) + L.target / 2), s.U(L.target));
+  subscriber->undoToggle = IconToggle("Erase Toggle", s.rail, "IconErase", {0.5f, 0}, RailSpot(railTop - 2 * step),
+                                      s.U(L.target));
+  // Save is the rail's, at its foot or, where the rail is too short for it, beside it.
+  subscriber->saveButton = IconButton("Save Button", s.rail, "IconSave", {0, 0}, s.U(a.save.Center()), s.U(L.target));
 }
 
 /// Over the building area: the erase sign, the settings button, the zoom, the garden
@@ -540,17 +588,30 @@ void BuildTools(BuildSceneParts& s) {
       {"Turn Left", "IconTurnLeft", &DragController::Rotate, true}, {"Turn Right", "IconTurnRight", &DragController::Rotate, false},
       {"Forward", "IconBringForward", &DragController::Layer, true}, {"Back", "IconSendBack", &DragController::Layer, false},
   };
-  const float toolPad = (a.tools.height - L.target) / 2;
+  // One row, or two rows of three where one does not fit.
+  const float toolPad = 1.5f;
   for (size_t i = 0; i < std::size(toolList); ++i) {
     const Tool& t = toolList[i];
-    const float x = toolPad + L.target / 2 + static_cast<float>(i) * (L.target + L.gap);
-    auto* b = IconButton(t.name, tools, t.icon, {0, 0.5f}, {s.U(x), 0}, s.U(L.target));
+    const auto column = static_cast<float>(static_cast<int>(i) % a.toolColumns);
+    const auto row = static_cast<float>(static_cast<int>(i) / a.toolColumns);
+    const Vector2 at{toolPad + L.target / 2 + column * (L.target + L.gap), -toolPad - L.target / 2 - row * (L.target + L.gap)};
+    auto* b = IconButton(t.name, tools, t.icon, {0, 1}, s.U(at), s.U(L.target));
     OnClick(b, [call = t.call, more = t.more] {
       if (DragController::Instance) (DragController::Instance.Get()->*call)(more);
     });
   }
   tools->SetActive(false);
-  s.mainUI->AddComponent<GivesWay>()->Set(s.zoom, tools);
+  auto* zoomWay = s.mainUI->AddComponent<GivesWay>();
+  zoomWay->Set(s.zoom, tools);
+  // Where there is no room for them beside the open side panel, the zoom and save wait
+  // for it to close.
+  const std::vector<engine::Ref<ui::Toggle>> panelOpen{s.hub->buildToggle, s.hub->colorToggle};
+  if (a.zoomPutAway) zoomWay->whileOn = panelOpen;
+  if (a.savePutAway) {
+    auto* saveWay = s.mainUI->AddComponent<GivesWay>();
+    saveWay->Set(subscriber->saveButton->Owner(), nullptr);
+    saveWay->whileOn = panelOpen;
+  }
 
   // The hide toggle stays outside the hidden interface, so it can bring it back.
   subscriber->UIToggle =

@@ -77,7 +77,7 @@ GameObject* BuildSavePanel(GameObject* canvas, ui::Button* saveButton) {
   ScreenLayout layout = ScreenLayout::ForCanvas(canvas);
   // Upright, the slots stand two by two in a taller card.
   const bool upright = layout.IsUpright();
-  const Vector2 cardSize = upright ? Vector2{480, 600} : Vector2{900, 430};
+  Vector2 cardSize = upright ? Vector2{480, 600} : Vector2{900, 430};
   // In the first play no banner shows, and Tobrik's bubble takes the top of the screen:
   // the cards leave it to him, so his words never cover what the child taps next; but
   // never so much of it that the slots shrink below a child's size.
@@ -86,19 +86,32 @@ GameObject* BuildSavePanel(GameObject* canvas, ui::Button* saveButton) {
     const float cardMm = cardSize.y * (layout.target + 0.5f) / kSlotSize.y;
     layout.cardsKeepTopMm = std::clamp(layout.heightMm - 2 * layout.margin - cardMm, 0.f, TobrikStripMm(layout));
   }
-  const float scale = layout.CardScale(cardSize, 72, layout.target);
-  const float button = std::max(72.f, layout.Units(layout.target + 0.5f) / scale);
-  GameObject* card = VeiledCard("Save Panel", canvas, cardSize, layout.CardShift(), 34);
-  GameObject* savePanel = card->Parent();
-  card->localScale = {scale, scale, 1};
-  Icon(Element("Heading", card, {0.5f, 1}, {0, -52}, {76, 76}), "IconSave", 0);
-  ui::Button* close = IconButton("Close Button", card, "IconClose", {1, 1}, {-14 - button / 2, -14 - button / 2}, button);
-
+  float scale = layout.CardScale(cardSize, 72, layout.target);
+  float button = std::max(72.f, layout.Units(layout.target + 0.5f) / scale);
   const float count = static_cast<float>(std::size(kSaveSlotNames));
   const float columns = upright ? 2.f : count;
   const float rows = std::ceil(count / columns);
-  GameObject* row = Element("Slots", card, {0.5f, 0.5f}, {0, upright ? 12.f : 6.f},
-                            {cardSize.x, rows * kSlotSize.y + (rows - 1) * kSlotGap});
+  const float rowWidth = columns * kSlotSize.x + (columns - 1) * kSlotGap;
+  // On a short screen the card is small and its buttons grow inside it, up to the slots:
+  // there the tick stands at the right end of the slots' row, under the close button.
+  const float slotsBottom = cardSize.y / 2 + 6 - kSlotSize.y / 2;
+  const bool tickBeside = !upright && 20 + std::max(88.f, button) + layout.Units(layout.gap) / scale > slotsBottom;
+  if (tickBeside) {
+    cardSize.x = 40 + rowWidth + 40 + std::max(88.f, button) + 20;
+    scale = layout.CardScale(cardSize, 72, layout.target);
+    button = std::max(72.f, layout.Units(layout.target + 0.5f) / scale);
+  }
+  const float confirmSize = std::max(88.f, button);
+  // The slots' row and the heading over it stand left of the tick's column beside them.
+  const float rowX = tickBeside ? 40 + rowWidth / 2 - cardSize.x / 2 : 0;
+  GameObject* card = VeiledCard("Save Panel", canvas, cardSize, layout.CardShift(), 34);
+  GameObject* savePanel = card->Parent();
+  card->localScale = {scale, scale, 1};
+  Icon(Element("Heading", card, {0.5f, 1}, {rowX, -52}, {76, 76}), "IconSave", 0);
+  ui::Button* close = IconButton("Close Button", card, "IconClose", {1, 1}, {-14 - button / 2, -14 - button / 2}, button);
+
+  GameObject* row = Element("Slots", card, {0.5f, 0.5f}, {rowX, upright ? 12.f : 6.f},
+                            {tickBeside ? rowWidth : cardSize.x, rows * kSlotSize.y + (rows - 1) * kSlotGap});
   auto* group = row->AddComponent<ui::ToggleGroup>();
   group->allowSwitchOff = false;
   std::vector<Slot> slots;
@@ -108,8 +121,9 @@ GameObject* BuildSavePanel(GameObject* canvas, ui::Button* saveButton) {
                      ((rows - 1) / 2.f - line) * (kSlotSize.y + kSlotGap)};
     slots.push_back(SlotToggle(kSaveSlotNames[i], static_cast<int>(i) + 1, row, at, group));
   }
-  ui::Button* confirm = IconButton("Save Confirm", card, "IconOk", {0.5f, 0}, {0, 20 + std::max(88.f, button) / 2},
-                                   std::max(88.f, button));
+  ui::Button* confirm =
+      tickBeside ? IconButton("Save Confirm", card, "IconOk", {1, 0}, {-20 - confirmSize / 2, 20 + confirmSize / 2}, confirmSize)
+                 : IconButton("Save Confirm", card, "IconOk", {0.5f, 0}, {0, 20 + confirmSize / 2}, confirmSize);
 
   // The message card: the empty building, the overwrite question or the failed save, each
   // a picture first; the words beside it are for the grown-ups.

@@ -47,11 +47,12 @@ struct Step {
   const char* gesture;  // tap, drag, doubletap
   On on;
   const char* what;  // picture name start, part tag or control name
+  bool panelOpen = true;  // the side panel is open while Tobrik asks
 };
 constexpr std::array<Step, 13> kSteps = {{
     {"tap", On::Picture, "Bungalow Base"},
     {"tap", On::Picture, "Bungalow"},  // a roof of the bungalow's style
-    {"drag", On::Part, "Roof"},
+    {"drag", On::Part, "Roof", false},
     {"tap", On::Picture, "Bungalow"},  // a wall
     {"tap", On::Picture, "Bungalow"},  // a foundation
     {"tap", On::Picture, "Door"},
@@ -59,24 +60,30 @@ constexpr std::array<Step, 13> kSteps = {{
     {"tap", On::Picture, ""},  // a garden piece
     {"tap", On::Picture, ""},  // a sky that is not the one shown
     {"tap", On::Swatch, "Swatch"},
-    {"doubletap", On::Part, "Wall"},
-    {"tap", On::Control, "Save Button"},
-    {"tap", On::Control, "Save Confirm"},
+    {"doubletap", On::Part, "Wall", false},
+    {"tap", On::Control, "Save Button", false},
+    {"tap", On::Control, "Save Confirm", false},
 }};
 
 // What a child also touches while Tobrik waits: the grown-ups' gear, back, hide, the
 // eraser and the zoom (slid all the way near). None of them may answer.
 constexpr const char* kStrayTouches =
     "tap ui:\"Settings Button\"\nframes 2\ntap ui:\"Back Button\"\nframes 2\ntap ui:\"Hide Toggle\"\nframes 2\n"
-    "tap ui:\"Erase Toggle\"\nframes 2\ndrag ui:\"Zoom Slider/Handle Area/Handle\" ui:\"Zoom/Near\" 6\nwait 0.3\n";
+    "tap ui:\"Erase Toggle\"\nframes 2\n";
+constexpr const char* kStrayZoom = "drag ui:\"Zoom Slider/Handle Area/Handle\" ui:\"Zoom/Near\" 6\nwait 0.3\n";
 
-std::string ChildScript(bool strayTouches = false) {
+/// `zoomWaits`: the screen is too small for the zoom beside the open panel, which it waits for.
+std::string ChildScript(bool strayTouches = false, bool zoomWaits = false) {
   std::string s = "frames 2\n";
   for (size_t i = 0; i < kSteps.size(); ++i) {
     const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
     // Long enough for the line to write past its first words: most lines start "Tap the".
     s += "waitfor \"Pointer/Start\"\nwait 1.2\ndump step" + n + ".json\n";
-    if (strayTouches) s += std::string(kStrayTouches) + "dump stray" + n + ".json\n";
+    if (strayTouches) {
+      s += kStrayTouches;
+      if (!(zoomWaits && kSteps[i].panelOpen)) s += kStrayZoom;
+      s += "dump stray" + n + ".json\n";
+    }
     const std::string gesture = kSteps[i].gesture;
     if (gesture == "drag")
       s += "drag ui:\"Pointer/Start\" ui:\"Pointer/Goal\" 40\n";
@@ -130,9 +137,10 @@ struct Size {
   float w, h;
   /// The house is at least this wide (mm) once it stands.
   float houseMm = 0;
-  /// Whether the child also touches the other controls at every step. Not on the smallest
-  /// phone, where the rail's buttons and the zoom do not all fit apart yet.
+  /// Whether the child also touches the other controls at every step.
   bool strayTouches = true;
+  /// The zoom waits for the open side panel to close (no room for both).
+  bool zoomWaits = false;
 };
 
 /// The most of the house's box Tobrik and his bubble may cover.
@@ -185,7 +193,7 @@ class FirstPlay : public testing::TestWithParam<Size> {};
 
 TEST_P(FirstPlay, AChildFollowsTheHandFromTheFirstTapToTheSavedHouse) {
   const Size size = GetParam();
-  auto run = Play(ChildScript(size.strayTouches), {"--screen", size.screen, "--dpi", size.dpi});
+  auto run = Play(ChildScript(size.strayTouches, size.zoomWaits), {"--screen", size.screen, "--dpi", size.dpi});
   ASSERT_EQ(run.status, 0) << run.output;
 
   std::string lastLine;
@@ -258,8 +266,12 @@ TEST_P(FirstPlay, AChildFollowsTheHandFromTheFirstTapToTheSavedHouse) {
       }
       const json* zoomBefore = Shown(dump, "Zoom Slider");
       const json* zoomAfter = Shown(stray, "Zoom Slider");
-      ASSERT_TRUE(zoomBefore && zoomAfter);
-      EXPECT_EQ((*zoomAfter)["ui"]["value"], (*zoomBefore)["ui"]["value"]) << "the zoom answered";
+      if (size.zoomWaits && kSteps[i].panelOpen) {
+        EXPECT_FALSE(zoomBefore || zoomAfter) << "the zoom shows beside the open panel";
+      } else {
+        ASSERT_TRUE(zoomBefore && zoomAfter);
+        EXPECT_EQ((*zoomAfter)["ui"]["value"], (*zoomBefore)["ui"]["value"]) << "the zoom answered";
+      }
     }
 
     // The hand never lies over a card other than the one it points into, and Tobrik's
@@ -297,7 +309,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, FirstPlay,
                                          Size{"tablet", "2048x1536", "264", 2048, 1536},
                                          Size{"upright", "1536x2048", "264", 1536, 2048},
                                          Size{"uprightPhone", "1080x2400", "400", 1080, 2400},
-                                         Size{"smallPhone", "2400x1080", "515", 2400, 1080, 30, false}),
+                                         Size{"smallPhone", "2400x1080", "515", 2400, 1080, 30, true, true},
+                                         Size{"browserPhone", "2402x945", "420", 2402, 945, 30, true, true}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 // A child who follows the hand through the building and then answers Tobrik with

@@ -35,6 +35,10 @@ constexpr Screen kScreens[] = {
     {"tablet", 2048, 1536, 264, false},
     {"wide16x9", 1920, 1080, 160, false},
     {"phone20x9", 1600, 720, 240, true},
+    // The smallest phone the game is made for, and a phone's browser with its bars (915 x 360
+    // CSS pixels at 2.625).
+    {"smallPhone", 2400, 1080, 515, true},
+    {"browserPhone", 2402, 945, 420, true},
     {"upright", 768, 1024, 160, false, false},
     {"uprightTablet", 1536, 2048, 264, false, false},
     {"uprightPhone", 1080, 2400, 400, true, false},
@@ -73,10 +77,11 @@ void ExpectFitForSmallHands(const View& v, const std::string& state, const std::
     }
 }
 
+// Pictures in the first two of their well's rows: the smallest phone shows those without scrolling.
 const char* kPicks[][2] = {
     {"Foundation", "Bungalow_Sidings_Cobblestone"}, {"Wall", "Bungalow_Brick_Zorvanta_20221003"},
-    {"Roof", "Bungalow_Roof_Tiles"},                 {"Door", "Door_Arched_Wood_1"},
-    {"Window", "Window_Shutters_1"},                 {"Garden", "Tree_Round"},
+    {"Roof", "Bungalow_Roof_Metal"},                 {"Door", "Door_Rectangle_Glass_1"},
+    {"Window", "Window_Shutters_1"},                 {"Garden", "Flowers_Tulips"},
 };
 
 std::string WalkScript() {
@@ -157,7 +162,10 @@ TEST_P(EveryScreen, FitsSmallHands) {
     EXPECT_LE(seen.Right(), v.Width() + 1);
     EXPECT_GE(seen.y, -1.f);
     EXPECT_LE(seen.Bottom(), v.Height() + 1);
-    EXPECT_FALSE(seen.Overlaps(BoxOf((*zoom)["ui"]["screenRect"]))) << "under the zoom";
+    // (Where the zoom waits for the panel to close, it is not there to be under.)
+    if ((*zoom)["activeInHierarchy"] == true) {
+      EXPECT_FALSE(seen.Overlaps(BoxOf((*zoom)["ui"]["screenRect"]))) << "under the zoom";
+    }
     // A door, window or garden piece lands in free space: over at most a fifth of any part there.
     const std::string kind = pick[0];
     if (kind != "Door" && kind != "Window" && kind != "Garden") continue;
