@@ -145,18 +145,29 @@ ParentalGatePro* BuildGate(GameObject* canvas) {
              kGreyInk);
 
   const float answerHeight = std::max(96.f, least);
-  const float answerWidth = upright ? 250.f : 340.f;
   const float questionTop = upright ? 215.f : 173.f, questionHeight = upright ? 140.f : 90.f;
+  const float apart = std::max(20.f, layout.Units(layout.gap) / scale);
+  // Two rows of two under the question; on a short screen, where answers of a grown-up's
+  // size would reach up over the question or down to the dots, one row of four.
+  const float answersTop = questionTop + questionHeight, dotsTop = size.y - 62 - kDot / 2 - 10;
+  const float twoRowsTop = questionTop + 117 + questionHeight - answerHeight - 20;
+  const bool oneRow = !upright && (twoRowsTop < answersTop || twoRowsTop + 2 * answerHeight + apart > dotsTop);
+  const int columns = oneRow ? 4 : 2;
+  const float answerWidth = oneRow ? (size.x - 100 - 3 * apart) / 4 : upright ? 250.f : 340.f;
+  const float rows = oneRow ? 1.f : 2.f;
+  const Vector2 gridSize{static_cast<float>(columns) * answerWidth + static_cast<float>(columns - 1) * apart,
+                         rows * answerHeight + (rows - 1) * apart};
   gate->questionTXT = PlainLabel("Question", card, {0.5f, 1}, {0, -questionTop - questionHeight / 2},
                                  {size.x - 100, questionHeight}, "", 32);
-  GameObject* answers = Element("Answers", card, {0.5f, 1}, {0, -questionTop - 117 - questionHeight},
-                                {2 * answerWidth + 40, 2 * answerHeight + 40});
+  GameObject* answers =
+      oneRow ? Element("Answers", card, {0.5f, 1}, {0, -answersTop - (dotsTop - answersTop) / 2}, gridSize)
+             : Element("Answers", card, {0.5f, 1}, {0, -questionTop - 117 - questionHeight},
+                       {2 * answerWidth + 40, 2 * answerHeight + 40});
   auto* grid = answers->AddComponent<ui::GridLayoutGroup>();
   grid->cellSize = {answerWidth, answerHeight};
-  const float apart = std::max(20.f, layout.Units(layout.gap) / scale);
   grid->spacing = {apart, apart};
   grid->constraint = ui::GridLayoutGroup::Constraint::FixedColumnCount;
-  grid->constraintCount = 2;
+  grid->constraintCount = columns;
   for (int i = 0; i < 4; ++i) {
     ui::Button* b = TextButton("Answer " + std::to_string(i), answers, {0, 1}, {0, 0}, grid->cellSize, "", 36);
     Ref<ParentalGatePro> self(gate);

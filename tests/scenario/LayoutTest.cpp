@@ -134,6 +134,12 @@ TEST_P(EveryScreen, FitsSmallHands) {
     const json* card = v.Find("Interface/Parental Gate/Card");
     ASSERT_NE(card, nullptr);
     EXPECT_FALSE(BoxOf((*card)["ui"]["screenRect"]).Overlaps(v.Banner())) << state << ": the banner covers the card";
+    // A grown-up reads the question whole: no answer lies over it.
+    const json* question = v.Find("Interface/Parental Gate/Card/Question");
+    ASSERT_NE(question, nullptr);
+    for (const Target& answer : v.Targets("Interface/Parental Gate/Card/Answers/"))
+      EXPECT_FALSE(answer.box.Overlaps(BoxOf((*question)["ui"]["screenRect"]))) << state << ": " << answer.path
+                                                                                << " covers the question";
   }
   ExpectFitForSmallHands(View(run.Dump("passed.json")), "passed", "Interface/Parental Gate/Card/Success Panel", child,
                          {"Parental Gate"});
