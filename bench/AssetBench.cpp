@@ -24,6 +24,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderDevice.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/Services.h"
@@ -447,8 +448,12 @@ class VirtualDisplay {
 /// One frame of the build scene in a 1920x1080 window drawn by SDL's GL
 /// renderer on the virtual display (Mesa's llvmpipe here), paced by nothing:
 /// the time is the drawing and presenting itself. Beside it, a bare clear and
-/// present of the same window in the same run.
-void WindowFrame(benchmark::State& state, bool floor, int parts, bool moving = false) {
+/// present of the same window in the same run, and the same frames with every
+/// picture a texture of its own (no atlas pages). The processor time is the whole
+/// process's: llvmpipe draws on threads of its own, so on a busy machine the wall
+/// time follows how many of them get a core; "calls" counts the device's calls
+/// to SDL_RenderGeometry in a frame.
+void WindowFrame(benchmark::State& state, bool floor, int parts, bool moving = false, bool atlases = true) {
   if (!ContentFound(state)) return;
   if (const std::string& problem = VirtualDisplay::Get().Problem(); !problem.empty()) {
     state.SkipWithError(problem.c_str());
@@ -458,6 +463,7 @@ void WindowFrame(benchmark::State& state, bool floor, int parts, bool moving = f
   engine::Application::targetFrameRate = 0;
   {
     Game g(true);
+    if (auto* sdl = dynamic_cast<engine::SdlRenderDevice*>(engine::RenderDevice::Current())) sdl->UseAtlases(atlases);
     if (floor) {
       engine::RenderDevice* device = engine::RenderDevice::Current();
       if (!g.ready || !device) {
@@ -472,6 +478,10 @@ void WindowFrame(benchmark::State& state, bool floor, int parts, bool moving = f
         g.engine.Step();
       }
       state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+      if (auto* sdl = dynamic_cast<engine::SdlRenderDevice*>(engine::RenderDevice::Current())) {
+        state.counters["calls"] = sdl->DrawCallsLastFrame();
+        state.counters["pages"] = static_cast<double>(sdl->AtlasPages());
+      }
     }
   }
   engine::Application::targetFrameRate = rate;
@@ -480,10 +490,18 @@ void BM_WindowFrameFloorClearPresent(benchmark::State& state) { WindowFrame(stat
 void BM_WindowFrameEmpty(benchmark::State& state) { WindowFrame(state, false, 0); }
 void BM_WindowFrame1000Parts(benchmark::State& state) { WindowFrame(state, false, 1000); }
 void BM_WindowFrame1000PartsMoving(benchmark::State& state) { WindowFrame(state, false, 1000, true); }
-BENCHMARK(BM_WindowFrameFloorClearPresent)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_WindowFrameEmpty)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_WindowFrame1000Parts)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_WindowFrame1000PartsMoving)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+void BM_WindowFrame1000PartsMovingOwnTextures(benchmark::State& state) {
+  WindowFrame(state, false, 1000, true, false);
+}
+BENCHMARK(BM_WindowFrameFloorClearPresent)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(1.0);
+BENCHMARK(BM_WindowFrameEmpty)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(1.0);
+BENCHMARK(BM_WindowFrame1000Parts)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(2.0);
+BENCHMARK(BM_WindowFrame1000PartsMoving)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(2.0);
+BENCHMARK(BM_WindowFrame1000PartsMovingOwnTextures)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->MinTime(2.0);
 
 /// Parts put in front of the house through the spawner, as presses of the garden
 /// and window buttons (a garden part is a prop; a window brings its selection marker).

@@ -156,7 +156,11 @@ void RenderDevice::SetCurrent(RenderDevice* device) { currentDevice = device; }
 SdlTexture::~SdlTexture() {
   // The frame still to be drawn may name it: that much is drawn now, while it exists.
   if (device) device->TextureGoing(id);
-  if (handle) SDL_DestroyTexture(handle);
+  if (page) {
+    if (device) device->GiveBack(*this);
+  } else if (handle) {
+    SDL_DestroyTexture(handle);
+  }
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateHeadless(int width, int height) {
@@ -214,6 +218,12 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateWindow(const std::string
     Log::Error(std::string("No renderer can draw into the window: ") + SDL_GetError());
     return nullptr;
   }
+  // Pages no larger than the renderer takes (WebGL may allow less than a desktop).
+  if (SDL_RendererInfo info; SDL_GetRendererInfo(device->renderer_, &info) == 0) {
+    if (info.max_texture_width > 0) device->pageSide_ = std::min(device->pageSide_, info.max_texture_width);
+    if (info.max_texture_height > 0) device->pageSide_ = std::min(device->pageSide_, info.max_texture_height);
+  }
+  device->UseAtlases(true);
   device->BecomeCurrent();
   return device;
 }
@@ -238,9 +248,11 @@ SdlRenderDevice::~SdlRenderDevice() {
   for (auto& weak : textures_)
     if (auto t = weak.lock()) {
       t->device = nullptr;
-      if (t->handle) SDL_DestroyTexture(t->handle);
+      if (t->handle && !t->page) SDL_DestroyTexture(t->handle);
       t->handle = nullptr;
+      t->page = nullptr;
     }
+  for (auto& page : pages_) SDL_DestroyTexture(page->handle);
   if (screenCopy_.picture) SDL_DestroyTexture(screenCopy_.picture);
   if (canvas_.picture) SDL_DestroyTexture(canvas_.picture);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -304,6 +316,10 @@ std::shared_ptr<Texture> SdlRenderDevice::CreateTexture(const Image& image) {
     Log::Error("A texture cannot be made from an empty or malformed picture.");
     return nullptr;
   }
+  bool opaque = image.channels == 3;
+  if (image.channels == 4) opaque = AllOpaque(image.pixels.data(), static_cast<size_t>(image.width) * image.height);
+  if (atlases_ && image.width <= kAtlasLargest && image.height <= kAtlasLargest)
+    if (auto onPage = OnPage(image, opaque)) return onPage;
   const Uint32 format = image.channels == 4 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
   SDL_Texture* handle = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
   if (!handle) {
@@ -311,8 +327,6 @@ std::shared_ptr<Texture> SdlRenderDevice::CreateTexture(const Image& image) {
     return nullptr;
   }
   SDL_UpdateTexture(handle, nullptr, image.pixels.data(), image.width * image.channels);
-  bool opaque = image.channels == 3;
-  if (image.channels == 4) opaque = AllOpaque(image.pixels.data(), static_cast<size_t>(image.width) * image.height);
   return Adopt(handle, image.width, image.height, opaque);
 }
 
@@ -346,9 +360,77 @@ std::shared_ptr<Texture> SdlRenderDevice::CreateTextureInBands(int width, int he
   return Adopt(handle, width, height, opaque);
 }
 
+// A picture on a page is copied in with its edge pixels repeated into the
+// gutter around it: a drawing's filtering at the picture's edge then reads
+// what a texture of its own gives there (its edge, clamped), never a neighbour.
+std::shared_ptr<Texture> SdlRenderDevice::OnPage(const Image& image, bool opaque) {
+  const int g = kAtlasGutter, w = image.width, h = image.height;
+  AtlasPage* page = nullptr;
+  std::optional<RectInt> at;
+  for (auto& p : pages_)
+    if ((at = p->packer.Place(w, h))) {
+      page = p.get();
+      break;
+    }
+  if (!page) {
+    if (w + 2 * g > pageSide_ || h + 2 * g > pageSide_) return nullptr;
+    SDL_Texture* handle =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pageSide_, pageSide_);
+    if (!handle) {
+      Log::Error(std::string("An atlas page cannot be made (") + SDL_GetError() + "); pictures get textures of their own.");
+      atlases_ = false;
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
+    pages_.push_back(std::make_unique<AtlasPage>(handle, pageSide_, pageSide_, g));
+    page = pages_.back().get();
+    at = page->packer.Place(w, h);
+    if (!at) return nullptr;
+  }
+  const int pw = w + 2 * g, ph = h + 2 * g, channels = image.channels;
+  thread_local std::vector<uint8_t> padded;
+  padded.resize(static_cast<size_t>(pw) * ph * 4);
+  for (int y = 0; y < ph; ++y) {
+    const uint8_t* from = image.pixels.data() + static_cast<size_t>(std::clamp(y - g, 0, h - 1)) * w * channels;
+    uint8_t* to = padded.data() + static_cast<size_t>(y) * pw * 4;
+    for (int x = 0; x < pw; ++x, to += 4) {
+      const uint8_t* p = from + static_cast<size_t>(std::clamp(x - g, 0, w - 1)) * channels;
+      to[0] = p[0];
+      to[1] = p[1];
+      to[2] = p[2];
+      to[3] = channels == 4 ? p[3] : 255;
+    }
+  }
+  const SDL_Rect rows{at->x - g, at->y - g, pw, ph};
+  SDL_UpdateTexture(page->handle, &rows, padded.data(), pw * 4);
+  auto texture = std::static_pointer_cast<SdlTexture>(Adopt(nullptr, w, h, opaque));
+  texture->handle = page->handle;
+  texture->page = page;
+  texture->region = *at;
+  return texture;
+}
+
+void SdlRenderDevice::GiveBack(const SdlTexture& texture) {
+  if (texture.page && !texture.page->packer.Free(texture.region))
+    Log::Error("A picture's place on its atlas page was not its own; the page keeps it.");
+}
+
+// Emptied pages go once the frame is drawn, so that a picture dropped for
+// another (a part's copy at a new size) does not make a page go and come back.
+void SdlRenderDevice::LetGoOfEmptyPages() {
+  std::erase_if(pages_, [](const std::unique_ptr<AtlasPage>& page) {
+    if (!page->packer.Empty()) return false;
+    SDL_DestroyTexture(page->handle);
+    return true;
+  });
+}
+
 std::shared_ptr<Texture> SdlRenderDevice::Adopt(SDL_Texture* handle, int width, int height, bool opaque) {
-  SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
+  if (handle) {
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
+  }
   auto texture = std::make_shared<SdlTexture>();
   texture->device = this;
   texture->handle = handle;
@@ -506,12 +588,12 @@ void SdlRenderDevice::DrawNow(const SdlTexture* sdlTexture, std::span<const SDL_
   const bool even = std::all_of(converted.begin(), converted.end(), [&](const SDL_Vertex& v) {
     return v.color.r == first.r && v.color.g == first.g && v.color.b == first.b && v.color.a == first.a;
   });
+  // An opaque picture drawn untinted and unfaded is copied: blending it costs
+  // a second pass over every pixel for nothing.
+  const bool copy = handle && texture->opaque && even && first.a == 255;
   if (handle) {
-    // An opaque picture drawn untinted and unfaded is copied: blending it costs
-    // a second pass over every pixel for nothing.
-    const bool copy = texture->opaque && even && first.a == 255;
-    if (copy != sdlTexture->copying) {
-      FlushBatch();
+    // A window sets it per batch (pictures on one page may differ).
+    if (software_ && copy != sdlTexture->copying) {
       SDL_SetTextureBlendMode(handle, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       sdlTexture->copying = copy;
     }
@@ -526,10 +608,22 @@ void SdlRenderDevice::DrawNow(const SdlTexture* sdlTexture, std::span<const SDL_
   if (!software_) {
     // A window's renderer pays for every call: drawings that follow one another
     // from the same picture go to it as one.
-    if (batch_.open && batch_.handle != handle) FlushBatch();
+    // Pictures on one page are one picture to it.
+    if (batch_.open && (batch_.handle != handle || batch_.copying != copy)) FlushBatch();
     batch_.open = true;
     batch_.handle = handle;
+    batch_.copying = copy;
     const int base = static_cast<int>(batch_.vertices.size());
+    if (sdlTexture && sdlTexture->page) {
+      // Where the picture sits on its page.
+      const RectInt& r = sdlTexture->region;
+      const float pw = static_cast<float>(sdlTexture->page->packer.Width());
+      const float ph = static_cast<float>(sdlTexture->page->packer.Height());
+      for (SDL_Vertex& v : converted) {
+        v.tex_coord.x = (static_cast<float>(r.x) + v.tex_coord.x * static_cast<float>(r.width)) / pw;
+        v.tex_coord.y = (static_cast<float>(r.y) + v.tex_coord.y * static_cast<float>(r.height)) / ph;
+      }
+    }
     batch_.vertices.insert(batch_.vertices.end(), converted.begin(), converted.end());
     if (indices.empty())
       for (int i = 0; i < static_cast<int>(converted.size()); ++i) batch_.indices.push_back(base + i);
@@ -537,6 +631,7 @@ void SdlRenderDevice::DrawNow(const SdlTexture* sdlTexture, std::span<const SDL_
       for (int index : indices) batch_.indices.push_back(base + index);
     return;
   }
+  ++calls_;
   SDL_RenderGeometry(renderer_, handle, converted.data(), static_cast<int>(converted.size()),
                      indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
 }
@@ -544,6 +639,8 @@ void SdlRenderDevice::DrawNow(const SdlTexture* sdlTexture, std::span<const SDL_
 void SdlRenderDevice::FlushBatch() {
   if (!batch_.open) return;
   batch_.open = false;
+  if (batch_.handle) SDL_SetTextureBlendMode(batch_.handle, batch_.copying ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (!batch_.indices.empty()) ++calls_;
   if (!batch_.indices.empty())
     SDL_RenderGeometry(renderer_, batch_.handle, batch_.vertices.data(), static_cast<int>(batch_.vertices.size()),
                        batch_.indices.data(), static_cast<int>(batch_.indices.size()));
@@ -581,6 +678,10 @@ void SdlRenderDevice::DrawFrame(bool frameEnds) {
   canvas_.holdsLast = onCanvas;
   canvas_.width = width;
   canvas_.height = height;
+  if (frameEnds) {
+    callsLastFrame_ = calls_;
+    calls_ = 0;
+  }
   std::swap(last_, f);
   f.Reset();
 }
@@ -852,6 +953,7 @@ void SdlRenderDevice::SetClip(std::optional<RectInt> clip) {
 Image SdlRenderDevice::Capture() {
   DrawFrame(true);
   ApplyPendingClear();
+  LetGoOfEmptyPages();
   Image image;
   image.width = Width();
   image.height = Height();
@@ -866,6 +968,7 @@ Image SdlRenderDevice::Capture() {
 void SdlRenderDevice::Present() {
   DrawFrame(true);
   ApplyPendingClear();
+  LetGoOfEmptyPages();
   if (!window_) return;
   SDL_RenderPresent(renderer_);
 }

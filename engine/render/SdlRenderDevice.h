@@ -11,6 +11,7 @@
 
 #include <SDL_render.h>
 
+#include "engine/render/AtlasPacker.h"
 #include "engine/render/RenderDevice.h"
 
 struct SDL_Window;
@@ -22,13 +23,25 @@ namespace engine {
 
 class SdlRenderDevice;
 
+/// One shared texture in a window holding many small pictures, so that drawings
+/// of different pictures one after another reach the GPU as one call.
+struct AtlasPage {
+  AtlasPage(SDL_Texture* texture, int width, int height, int gutter)
+      : handle(texture), packer(width, height, gutter) {}
+  SDL_Texture* handle;
+  AtlasPacker packer;
+};
+
 class SdlTexture final : public Texture {
  public:
   ~SdlTexture() override;
   SdlRenderDevice* device = nullptr;  // null once the device is gone
-  SDL_Texture* handle = nullptr;
+  SDL_Texture* handle = nullptr;      // the page's, when it lives on one
   mutable bool copying = false;  // drawn with blending off (opaque and untinted)
   uint64_t id = 0;       // never reused, unlike the address
+  /// The page it lives on and where (its own pixels); null for a texture of its own.
+  AtlasPage* page = nullptr;
+  RectInt region;
 };
 
 class SdlRenderDevice final : public RenderDevice {
@@ -50,6 +63,22 @@ class SdlRenderDevice final : public RenderDevice {
   void Present() override;
   /// A texture is about to go: drawings of this frame that use it are drawn first.
   void TextureGoing(uint64_t id);
+  /// A texture on a page is gone: its place is free for another picture.
+  void GiveBack(const SdlTexture& texture);
+
+  /// In a window, pictures up to kAtlasLargest pixels a side made from now on
+  /// share pages of kAtlasPageSide pixels a side (less where the renderer's
+  /// largest texture is smaller). Headless keeps a texture per picture, drawn
+  /// the way its frames have always been drawn. On by default in a window.
+  void UseAtlases(bool on) { atlases_ = on && !software_; }
+  bool UsesAtlases() const { return atlases_; }
+  static constexpr int kAtlasPageSide = 2048;
+  static constexpr int kAtlasLargest = 512;
+  /// Edge pixels repeated around each picture on a page.
+  static constexpr int kAtlasGutter = 2;
+  /// Pages held now, and the calls that drew the last frame shown (SDL_RenderGeometry's).
+  size_t AtlasPages() const { return pages_.size(); }
+  int DrawCallsLastFrame() const { return callsLastFrame_; }
 
   bool IsWindow() const { return window_ != nullptr; }
   /// The window's icon in the title bar and task switcher (RGBA).
@@ -98,6 +127,10 @@ class SdlRenderDevice final : public RenderDevice {
   void ClearNow(SDL_Color color);
   /// Wraps a filled texture for the caller, kept in the device's list.
   std::shared_ptr<Texture> Adopt(SDL_Texture* handle, int width, int height, bool opaque);
+  /// The picture on a page with room for it (a new page when none has); null
+  /// when it is too large for one or no page can be made.
+  std::shared_ptr<Texture> OnPage(const Image& image, bool opaque);
+  void LetGoOfEmptyPages();
   void DrawNow(const SdlTexture* texture, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
   void FlushBatch();
   bool FillFlat(std::span<const SDL_Vertex> vertices, std::span<const int> indices);
@@ -129,8 +162,13 @@ class SdlRenderDevice final : public RenderDevice {
   std::optional<SDL_Rect> ownClip_;  // the clip the frame asked for
   bool nothingShows_ = false;
   bool recordingClipped_ = false;  // the frame asked for a clip, as far as it is recorded
+  bool atlases_ = false;
+  int pageSide_ = kAtlasPageSide;
+  std::vector<std::unique_ptr<AtlasPage>> pages_;
+  int calls_ = 0, callsLastFrame_ = 0;
   struct Batch {
     bool open = false;
+    bool copying = false;
     SDL_Texture* handle = nullptr;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
