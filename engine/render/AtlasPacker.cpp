@@ -57,6 +57,18 @@ std::optional<RectInt> AtlasPacker::Place(int width, int height) {
   return RectInt{x + gutter_, best->y + gutter_, width, height};
 }
 
+void AtlasPacker::Grow(int width, int height) {
+  if (width > width_)
+    for (Shelf& shelf : shelves_) {
+      if (!shelf.spans.back().used)
+        shelf.spans.back().width += width - width_;
+      else
+        shelf.spans.push_back({width_, width - width_, false});
+    }
+  width_ = std::max(width, width_);
+  height_ = std::max(height, height_);
+}
+
 bool AtlasPacker::Free(const RectInt& place) {
   const int x = place.x - gutter_, y = place.y - gutter_, w = place.width + 2 * gutter_;
   auto shelf = std::find_if(shelves_.begin(), shelves_.end(), [&](const Shelf& s) { return s.y == y; });

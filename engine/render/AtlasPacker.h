@@ -26,6 +26,9 @@ class AtlasPacker {
   std::optional<RectInt> Place(int width, int height);
   /// Gives back a place Place handed out; false (and nothing changes) for one it did not.
   bool Free(const RectInt& place);
+  /// The page becomes `width` x `height` (no smaller than it is); placed
+  /// pictures keep their places, the new room goes to new ones.
+  void Grow(int width, int height);
   /// No picture is placed on the page.
   bool Empty() const { return placed_ == 0; }
   size_t Placed() const { return placed_; }

@@ -372,10 +372,15 @@ std::shared_ptr<Texture> SdlRenderDevice::OnPage(const Image& image, bool opaque
       page = p.get();
       break;
     }
+  // The first page is small (a screen of labels and buttons fits on it) and grows
+  // when it is full: a second page would break the batches wherever drawings
+  // alternate between the two.
+  if (!page && !pages_.empty() && pages_.back()->packer.Width() < pageSide_ && Grow(*pages_.back()))
+    if ((at = pages_.back()->packer.Place(w, h))) page = pages_.back().get();
   if (!page) {
-    if (w + 2 * g > pageSide_ || h + 2 * g > pageSide_) return nullptr;
-    SDL_Texture* handle =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pageSide_, pageSide_);
+    const int side = pages_.empty() ? std::min(pageSide_, kAtlasFirstPageSide) : pageSide_;
+    if (w + 2 * g > side || h + 2 * g > side) return nullptr;
+    SDL_Texture* handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, side, side);
     if (!handle) {
       Log::Error(std::string("An atlas page cannot be made (") + SDL_GetError() + "); pictures get textures of their own.");
       atlases_ = false;
@@ -383,7 +388,7 @@ std::shared_ptr<Texture> SdlRenderDevice::OnPage(const Image& image, bool opaque
     }
     SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
-    pages_.push_back(std::make_unique<AtlasPage>(handle, pageSide_, pageSide_, g));
+    pages_.push_back(std::make_unique<AtlasPage>(handle, side, side, g));
     page = pages_.back().get();
     at = page->packer.Place(w, h);
     if (!at) return nullptr;
@@ -409,6 +414,37 @@ std::shared_ptr<Texture> SdlRenderDevice::OnPage(const Image& image, bool opaque
   texture->page = page;
   texture->region = *at;
   return texture;
+}
+
+// The page's pictures are copied as they are into a page twice its side, in
+// the same places, and the textures on it draw from the new one.
+bool SdlRenderDevice::Grow(AtlasPage& page) {
+  const int from = page.packer.Width(), side = std::min(pageSide_, from * 2);
+  SDL_Texture* bigger = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, side, side);
+  if (!bigger) return false;
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, bigger) != 0) {
+    SDL_DestroyTexture(bigger);
+    return false;
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetTextureBlendMode(page.handle, SDL_BLENDMODE_NONE);
+  const SDL_Rect all{0, 0, from, page.packer.Height()};
+  const bool copied = SDL_RenderCopy(renderer_, page.handle, &all, &all) == 0;
+  SDL_SetRenderTarget(renderer_, target);
+  ApplyClip();
+  if (!copied) {
+    SDL_DestroyTexture(bigger);
+    return false;
+  }
+  SDL_SetTextureBlendMode(bigger, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(bigger, SDL_ScaleModeLinear);
+  for (auto& weak : textures_)
+    if (auto t = weak.lock(); t && t->page == &page) t->handle = bigger;
+  SDL_DestroyTexture(page.handle);
+  page.handle = bigger;
+  page.packer.Grow(side, side);
+  return true;
 }
 
 void SdlRenderDevice::GiveBack(const SdlTexture& texture) {

@@ -67,11 +67,13 @@ class SdlRenderDevice final : public RenderDevice {
   void GiveBack(const SdlTexture& texture);
 
   /// In a window, pictures up to kAtlasLargest pixels a side made from now on
-  /// share pages of kAtlasPageSide pixels a side (less where the renderer's
-  /// largest texture is smaller). Headless keeps a texture per picture, drawn
+  /// share pages: the first of kAtlasFirstPageSide pixels a side, growing to
+  /// kAtlasPageSide when full, then more of that side (less where the
+  /// renderer's largest texture is smaller). Headless keeps a texture per picture, drawn
   /// the way its frames have always been drawn. On by default in a window.
   void UseAtlases(bool on) { atlases_ = on && !software_; }
   bool UsesAtlases() const { return atlases_; }
+  static constexpr int kAtlasFirstPageSide = 1024;
   static constexpr int kAtlasPageSide = 2048;
   static constexpr int kAtlasLargest = 512;
   /// Edge pixels repeated around each picture on a page.
@@ -131,6 +133,7 @@ class SdlRenderDevice final : public RenderDevice {
   /// when it is too large for one or no page can be made.
   std::shared_ptr<Texture> OnPage(const Image& image, bool opaque);
   void LetGoOfEmptyPages();
+  bool Grow(AtlasPage& page);
   void DrawNow(const SdlTexture* texture, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
   void FlushBatch();
   bool FillFlat(std::span<const SDL_Vertex> vertices, std::span<const int> indices);

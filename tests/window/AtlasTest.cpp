@@ -2,7 +2,8 @@
 // its own, Mesa's llvmpipe here) look as they do from textures of their own:
 // at their size, scaled (where filtering reads past a picture's edge), turned
 // and tinted, beside pictures of other colours on the same page; a part's copy
-// remade at a new size draws as itself; and the frame takes few calls.
+// remade at a new size draws as itself; a page grown to take more pictures
+// keeps those it had; and the frame takes few calls.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -226,4 +227,21 @@ TEST_F(AtlasWindow, APartWhoseCopyIsRemadeAtANewSizeDrawsAsItself) {
   Draw(*device, ownBeside.get(), neighbour);
   const Difference d = Compare(fromPage, device->Capture());
   EXPECT_LE(d.most, kTolerance) << "at " << d.x << "," << d.y;
+}
+
+TEST_F(AtlasWindow, PicturesPlacedBeforeTheirPageGrewDrawFromTheGrownPage) {
+  // More pictures than the first page holds: it grows, its pictures copied across.
+  std::vector<Placed> scene;
+  for (int i = 0; i < 36; ++i)
+    scene.push_back({Stripes(200, 180, static_cast<uint8_t>(40 + i * 6), static_cast<uint8_t>(255 - i * 7),
+                             static_cast<uint8_t>(i % 2 ? 255 : 0)),
+                     static_cast<float>(i % 9) * 34.f, static_cast<float>(i / 9) * 32.f + 10.f, 0.16f, 0,
+                     {1, 1, 1, 1}});
+  int calls = 0;
+  const Image fromPage = Frame(scene, &calls);
+  device->UseAtlases(false);
+  const Image ownTextures = Frame(scene);
+  const Difference d = Compare(fromPage, ownTextures);
+  EXPECT_LE(d.most, kTolerance) << "at " << d.x << "," << d.y;
+  EXPECT_LE(calls, 3) << "all on one page";
 }

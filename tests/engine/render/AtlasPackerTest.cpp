@@ -107,3 +107,18 @@ TEST(AtlasPacker, EmptiedShelvesBetweenOthersJoinForATallerPicture) {
   ASSERT_TRUE(tall) << "two emptied shelves of 24 rows hold a picture of 42";
   ExpectApart({*top, *tall, *bottom}, page);
 }
+
+TEST(AtlasPacker, AGrownPageKeepsItsPicturesWhereTheyWereAndFillsTheNewRoom) {
+  AtlasPacker page(64, 64, 1);
+  std::vector<RectInt> places;
+  while (auto at = page.Place(20, 14)) places.push_back(*at);
+  const std::vector<RectInt> before = places;
+  ASSERT_FALSE(before.empty());
+  page.Grow(128, 128);
+  EXPECT_EQ(page.Width(), 128);
+  EXPECT_EQ(page.Placed(), before.size());
+  while (auto at = page.Place(20, 14)) places.push_back(*at);
+  EXPECT_GE(places.size(), before.size() * 3) << "the new room beside the shelves and below them is used";
+  ExpectApart(places, page);
+  for (const RectInt& r : before) EXPECT_TRUE(page.Free(r)) << "a picture placed before the page grew is still its own";
+}
