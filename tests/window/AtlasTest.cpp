@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -68,17 +69,16 @@ Image Stripes(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
   Image image;
   image.width = w;
   image.height = h;
-  image.pixels.resize(static_cast<size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = image.At(x, y);
-      const bool dark = (x / 3 + y / 5) % 2;
-      p[0] = dark ? r / 2 : r;
-      p[1] = dark ? g / 2 : g;
-      p[2] = dark ? b / 2 : b;
-      const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
-      p[3] = static_cast<uint8_t>(edge >= 2 ? 255 : 120 + 60 * edge);
-    }
+  image.pixels.reserve(static_cast<size_t>(w) * h * 4);
+  for (int i = 0; i < w * h; ++i) {
+    const int x = i % w, y = i / w;
+    const int shade = (x / 3 + y / 5) % 2 ? 2 : 1;
+    const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
+    const uint8_t alpha = static_cast<uint8_t>(edge >= 2 ? 255 : 120 + 60 * edge);
+    for (const uint8_t channel : {static_cast<uint8_t>(r / shade), static_cast<uint8_t>(g / shade),
+                                  static_cast<uint8_t>(b / shade), alpha})
+      image.pixels.push_back(channel);
+  }
   return image;
 }
 
