@@ -290,6 +290,94 @@ Image Halved(const Image& src) {
 
 }  // namespace
 
+bool Image::ResizeInBands(int fromWidth, int fromHeight, int toWidth, int toHeight,
+                          const std::function<bool(const RowBand&)>& source, const RowBand& sink, int rowsPerBand) {
+  if (fromWidth <= 0 || fromHeight <= 0 || toWidth <= 0 || toHeight <= 0 || toWidth > fromWidth ||
+      toHeight > fromHeight || rowsPerBand <= 0)
+    return false;
+  const std::vector<Span> xs = AreaSpans(fromWidth, toWidth), ys = AreaSpans(fromHeight, toHeight);
+  // The spans across as flat taps, the same number for each new pixel (the missing ones
+  // weigh nothing and add nothing to a sum): a row is resampled in one tight loop.
+  size_t taps = 1;
+  for (const Span& sx : xs) taps = std::max(taps, sx.weights.size());
+  std::vector<int> tapFirst(static_cast<size_t>(toWidth));
+  std::vector<float> tapWeight(static_cast<size_t>(toWidth) * taps, 0.f);
+  for (int x = 0; x < toWidth; ++x) {
+    const Span& sx = xs[static_cast<size_t>(x)];
+    tapFirst[static_cast<size_t>(x)] = std::min(sx.first, fromWidth - static_cast<int>(taps));
+    const int shift = sx.first - tapFirst[static_cast<size_t>(x)];
+    for (size_t k = 0; k < sx.weights.size(); ++k)
+      tapWeight[static_cast<size_t>(x) * taps + static_cast<size_t>(shift) + k] = sx.weights[k];
+  }
+  float alphaOf[256];
+  for (int a = 0; a < 256; ++a) alphaOf[a] = static_cast<float>(a) / 255.f;
+  // The sums of Resized, in its order: each old row across in premultiplied floats,
+  // added into the new rows it falls in. Shrinking, an old row falls in at most two.
+  std::vector<float> across(static_cast<size_t>(toWidth) * 4);
+  std::vector<float> sums[2] = {std::vector<float>(across.size()), std::vector<float>(across.size())};
+  Image band;
+  band.width = toWidth;
+  band.channels = 4;
+  int next = 0, done = 0, bandFirst = 0;
+  bool fits = true;
+  const auto handOn = [&] {
+    if (band.height == 0) return;
+    band.pixels.resize(static_cast<size_t>(toWidth) * band.height * 4);
+    sink(band, bandFirst);
+    bandFirst += band.height;
+    band.height = 0;
+  };
+  const bool read = source([&](const Image& rows, int firstRow) {
+    fits = fits && rows.width == fromWidth && rows.channels == 4 && firstRow == next && rows.height > 0 &&
+           rows.height <= fromHeight - firstRow;
+    if (!fits) return;
+    for (int r = 0; r < rows.height; ++r, ++next) {
+      const uint8_t* line = rows.At(0, r);
+      const float* weight = tapWeight.data();
+      float* into = across.data();
+      for (int x = 0; x < toWidth; ++x, weight += taps, into += 4) {
+        float acc[4] = {0, 0, 0, 0};
+        const uint8_t* p = line + static_cast<ptrdiff_t>(tapFirst[static_cast<size_t>(x)]) * 4;
+        for (size_t k = 0; k < taps; ++k, p += 4) {
+          const float a = weight[k] * alphaOf[p[3]];
+          acc[0] += p[0] * a;
+          acc[1] += p[1] * a;
+          acc[2] += p[2] * a;
+          acc[3] += a;
+        }
+        std::copy(acc, acc + 4, into);
+      }
+      for (int j = done; j < toHeight && ys[static_cast<size_t>(j)].first <= next; ++j) {
+        const Span& sy = ys[static_cast<size_t>(j)];
+        const size_t k = static_cast<size_t>(next - sy.first);
+        if (k >= sy.weights.size()) continue;
+        std::vector<float>& sum = sums[j % 2];
+        for (size_t i = 0; i < sum.size(); ++i) sum[i] += across[i] * sy.weights[k];
+        if (k + 1 != sy.weights.size()) continue;
+        // The new row is whole: into the band, and its sums are free for the row after next.
+        band.pixels.resize(static_cast<size_t>(toWidth) * (band.height + 1) * 4);
+        uint8_t* o = &band.pixels[static_cast<size_t>(toWidth) * band.height * 4];
+        for (int x = 0; x < toWidth; ++x, o += 4) {
+          const float* acc = &sum[static_cast<size_t>(x) * 4];
+          if (acc[3] <= 0.f) {
+            o[0] = o[1] = o[2] = o[3] = 0;
+            continue;
+          }
+          const float unpremultiply = 1.f / acc[3];
+          for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(std::clamp(acc[c] * unpremultiply, 0.f, 255.f) + 0.5f);
+          o[3] = static_cast<uint8_t>(std::clamp(acc[3] * 255.f, 0.f, 255.f) + 0.5f);
+        }
+        std::fill(sum.begin(), sum.end(), 0.f);
+        ++band.height;
+        ++done;
+        if (band.height == rowsPerBand) handOn();
+      }
+    }
+  });
+  handOn();
+  return read && fits && next == fromHeight && done == toHeight;
+}
+
 Image Image::Resized(int w, int h) const {
   Image out;
   if (Empty() || w <= 0 || h <= 0 || (channels != 4 && channels != 3)) return out;

@@ -56,6 +56,15 @@ struct Image {
   /// An RGBA copy at `w` x `h`: each new pixel the average of the old ones it
   /// covers, weighted by alpha, so edges keep their colour (no dark fringe).
   Image Resized(int w, int h) const;
+  /// Resizes to `toWidth` x `toHeight` (no larger than the picture) by Resized's average
+  /// (the very same pixels when shrinking less than twice, where it does not halve first), while
+  /// the picture's RGBA rows come in bands (`source` hands them to the sink it is given,
+  /// top to bottom, every row once) and the new rows go on to `sink` in bands as they are
+  /// done, so neither picture is ever whole in memory. False when the sizes cannot be, or
+  /// the rows that came were not the picture's.
+  static bool ResizeInBands(int fromWidth, int fromHeight, int toWidth, int toHeight,
+                            const std::function<bool(const RowBand&)>& source, const RowBand& sink,
+                            int rowsPerBand = 64);
   /// Encodes as PNG (RGB or RGBA as the image holds), with optional text entries
   /// (keyword, Latin-1 text) written before the pixels.
   std::optional<std::vector<uint8_t>> EncodePng(const std::vector<std::pair<std::string, std::string>>& text = {}) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "engine/core/FileAccess.h"
@@ -283,7 +284,7 @@ std::shared_ptr<Texture> Sprite::BandedTexture(RenderDevice& device) const {
   return texture;
 }
 
-std::shared_ptr<Texture> Sprite::PartTexture(RenderDevice& device, RectInt part) const {
+std::shared_ptr<Texture> Sprite::PartTexture(RenderDevice& device, RectInt part, int toWidth, int toHeight) const {
   const auto cut = [&](const Image& rows, int firstRow, int from, int to) {
     Image out;
     out.width = part.width;
@@ -293,27 +294,37 @@ std::shared_ptr<Texture> Sprite::PartTexture(RenderDevice& device, RectInt part)
       std::copy_n(rows.At(part.x, y - firstRow), static_cast<size_t>(part.width) * 4, out.At(0, y - from));
     return out;
   };
-  // Pixels already in memory (made in code, or warmed for this scene) are cut from there.
-  if (PixelsInMemory() || !fromFile_) {
-    const Image& full = Pixels();
-    if (full.Empty() || full.channels != 4) return nullptr;
-    warmUntil_ = -1;
-    return device.CreateTexture(cut(full, 0, part.y, part.y + part.height));
-  }
-  auto file = Resources::Resolve(path, ".png");
-  if (!file) return nullptr;
+  // The part's rows, cut from the picture's, handed over top to bottom.
   bool sized = true;
-  auto texture = device.CreateTextureInBands(part.width, part.height, [&](const Image::RowBand& toDevice) {
+  std::optional<std::string> file;
+  const bool inMemory = PixelsInMemory() || !fromFile_;
+  if (!inMemory && !(file = Resources::Resolve(path, ".png"))) return nullptr;
+  const auto partRows = [&](const Image::RowBand& into) {
     const auto band = [&](const Image& rows, int firstRow) {
       sized = sized && rows.width == width_ && rows.channels == 4 && firstRow + rows.height <= height_;
       const int from = std::max(firstRow, part.y), to = std::min(firstRow + rows.height, part.y + part.height);
-      if (sized && to > from) toDevice(cut(rows, firstRow, from, to), from - part.y);
+      if (sized && to > from) into(cut(rows, firstRow, from, to), from - part.y);
     };
+    if (inMemory) {
+      // Pixels already in memory (made in code, or warmed for this scene) are cut from there.
+      const Image& full = Pixels();
+      if (full.Empty()) return false;
+      band(full, 0);
+      return sized;
+    }
     return Image::ReadPngInBands(*file, kBandRows, band, Image::kMaxPngBytes, Image::kMaxPngPixels,
                                  Image::Origin::Content) &&
            sized;
-  });
-  if (!texture) {
+  };
+  std::shared_ptr<Texture> texture;
+  if (toWidth == part.width && toHeight == part.height)
+    texture = device.CreateTextureInBands(part.width, part.height, partRows);
+  else
+    texture = device.CreateTextureInBands(toWidth, toHeight, [&](const Image::RowBand& toDevice) {
+      return Image::ResizeInBands(part.width, part.height, toWidth, toHeight, partRows, toDevice, kBandRows);
+    });
+  if (inMemory) warmUntil_ = -1;  // what warmed pixels were kept for
+  if (!texture && !inMemory) {
     if (!sized) Log::Error("The picture of \"" + path + "\" changed size while the game ran; it is not drawn.");
     width_ = height_ = 0;
   }
@@ -326,16 +337,21 @@ Sprite::TexturePart Sprite::GetTexturePart(RenderDevice& device, float drawnWidt
   if (Empty()) return {};
   const int w = static_cast<int>(std::lround(drawnWidth)), h = static_cast<int>(std::lround(drawnHeight));
   const long long frame = Time::frameCount;
-  const bool beyondScreen = w > device.Width() || h > device.Height();
   if (partDevice_ != device.Serial()) {
     partTexture_.reset();
     partDevice_ = device.Serial();
   }
-  if (!beyondScreen || w < width_ || h < height_) {
-    // Seen whole again: the part it was drawn from last goes.
+  const bool beyondScreen = w > device.Width() || h > device.Height();
+  const bool shrunk = w < width_ && h < height_, closeUp = w >= width_ && h >= height_;
+  // Made again soon after the last part, the view is moving or zooming.
+  const bool moving = frame - partMadeFrame_ < kSettleFrames;
+  const bool sameSize = closeUp || (partDrawnWidth_ == w && partDrawnHeight_ == h);
+  const auto asAWhole = [&] {
+    // Seen whole (or changing size): the part it was drawn from last goes.
     if (partUsedFrame_ < frame) partTexture_.reset();
-    return {GetTexture(device, drawnWidth, drawnHeight), whole};
-  }
+    return TexturePart{GetTexture(device, drawnWidth, drawnHeight), whole};
+  };
+  if (!beyondScreen || !(shrunk || closeUp) || (shrunk && moving && !sameSize)) return asAWhole();
   const int x0 = std::max(shown.x, 0), y0 = std::max(shown.y, 0);
   const int x1 = std::min(shown.x + shown.width, width_), y1 = std::min(shown.y + shown.height, height_);
   if (x1 <= x0 || y1 <= y0) return {};  // none of it shows
@@ -343,23 +359,34 @@ Sprite::TexturePart Sprite::GetTexturePart(RenderDevice& device, float drawnWidt
   const int nx0 = std::max(0, x0 - 1), ny0 = std::max(0, y0 - 1);
   const int nx1 = std::min(width_, x1 + 1), ny1 = std::min(height_, y1 + 1);
   const RectInt& p = partPixels_;
-  if (partTexture_ && p.x <= nx0 && p.y <= ny0 && p.x + p.width >= nx1 && p.y + p.height >= ny1) {
+  if (partTexture_ && sameSize && p.x <= nx0 && p.y <= ny0 && p.x + p.width >= nx1 && p.y + p.height >= ny1) {
     partUsedFrame_ = frame;
     return {partTexture_.get(), partPixels_};
   }
-  const int mx = static_cast<int>(std::ceil(static_cast<float>(x1 - x0) * kPartMargin)) + 1;
-  const int my = static_cast<int>(std::ceil(static_cast<float>(y1 - y0) * kPartMargin)) + 1;
+  // A still view keeps just what shows; a moving one a margin, so the next frames stay inside.
+  const float margin = moving ? kPartMargin : 0.f;
+  const int mx = static_cast<int>(std::ceil(static_cast<float>(x1 - x0) * margin));
+  const int my = static_cast<int>(std::ceil(static_cast<float>(y1 - y0) * margin));
   const int px0 = std::max(0, nx0 - mx), py0 = std::max(0, ny0 - my);
   const RectInt part{px0, py0, std::min(width_, nx1 + mx) - px0, std::min(height_, ny1 + my) - py0};
-  // One part at a time, and never beside the whole picture it stands for.
+  // One part at a time, and never beside the whole picture it stands for. Close up, a part
+  // nearly the whole picture is not worth making again and again; shrunk, any part is at
+  // the size it shows, so it is copied, not resampled every frame.
   partTexture_.reset();
-  if (static_cast<double>(part.width) * part.height >= kWholeShare * static_cast<double>(width_) * height_)
-    return {GetTexture(device, drawnWidth, drawnHeight), whole};
+  if (closeUp && static_cast<double>(part.width) * part.height >= kWholeShare * static_cast<double>(width_) * height_)
+    return asAWhole();
   std::erase_if(textures_, [frame](const SizedTexture& t) { return t.usedFrame < frame; });
-  partTexture_ = PartTexture(device, part);
+  const int toWidth = closeUp ? part.width
+                              : std::max(1, static_cast<int>(std::lround(part.width * drawnWidth / static_cast<float>(width_))));
+  const int toHeight = closeUp ? part.height
+                               : std::max(1, static_cast<int>(std::lround(part.height * drawnHeight / static_cast<float>(height_))));
+  partTexture_ = PartTexture(device, part, toWidth, toHeight);
+  partMadeFrame_ = frame;
   if (!partTexture_) return {};
   partPixels_ = part;
   partUsedFrame_ = frame;
+  partDrawnWidth_ = w;
+  partDrawnHeight_ = h;
   return {partTexture_.get(), part};
 }
 

@@ -119,15 +119,16 @@ class Sprite {
     RectInt pixels;
   };
   /// As GetTexture for drawing at `drawnWidth` x `drawnHeight`, given which of the
-  /// picture's pixels the screen shows (`shown`, top row first). A picture drawn at its
-  /// own size or larger that is larger than the screen (a background seen close up)
-  /// keeps only the part that shows and a margin around it, at its own resolution, and
-  /// is made again when what shows leaves that part. Other pictures come whole.
+  /// picture's pixels the screen shows (`shown`, top row first). A picture larger than
+  /// the screen (a background) keeps only the part that shows: seen close up (at its own
+  /// size or larger) at its own resolution, seen smaller at the size it shows, while that
+  /// size stays. The part is made again from the picture's rows when what shows leaves it.
+  /// Other pictures come whole.
   TexturePart GetTexturePart(RenderDevice& device, float drawnWidth, float drawnHeight, RectInt shown) const;
-  /// A part's margin on each side, as a share of what shows: moving or zooming out a
-  /// little stays inside it.
+  /// A part made again while the view moves has this margin on each side, as a share of
+  /// what shows, so that moving on or zooming out a little stays inside it.
   static constexpr float kPartMargin = 0.25f;
-  /// A part this much of the whole picture or more is not worth it: the whole is kept.
+  /// A close-up part this much of the whole picture or more is not worth it: the whole is kept.
   static constexpr float kWholeShare = 0.75f;
   /// A soft bright halo of the opaque edge, on `device`, made on first use.
   /// It covers OutlineMin()..OutlineMax().
@@ -163,7 +164,7 @@ class Sprite {
   const Texture* TextureOfSize(RenderDevice& device, int w, int h, bool halved) const;
   void KeepDecoded() const;
   std::shared_ptr<Texture> BandedTexture(RenderDevice& device) const;
-  std::shared_ptr<Texture> PartTexture(RenderDevice& device, RectInt part) const;
+  std::shared_ptr<Texture> PartTexture(RenderDevice& device, RectInt part, int toWidth, int toHeight) const;
 
   mutable int width_ = 0, height_ = 0;
   /// Loaded from a file, so its pixels can be decoded again after letting go.
@@ -187,6 +188,8 @@ class Sprite {
   };
   mutable std::vector<AskedSize> asked_;
   mutable long long lastAsked_ = -1000000;
+  mutable long long partMadeFrame_ = -1000000;
+  mutable int partDrawnWidth_ = 0, partDrawnHeight_ = 0;
   mutable Image outline_;
   mutable std::shared_ptr<Texture> outlineTexture_;
   mutable uint64_t outlineDevice_ = 0;

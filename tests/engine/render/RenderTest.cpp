@@ -454,6 +454,58 @@ TEST(ImageTest, ResizingAveragesByCoverageAndKeepsEdgeColours) {
   EXPECT_EQ(third.At(1, 0)[3], 128);
 }
 
+TEST(ImageTest, ResizingInBandsGivesTheSamePixelsWithNeitherPictureWhole) {
+  Image image;
+  image.width = 37;
+  image.height = 29;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      image.pixels.insert(image.pixels.end(), {static_cast<uint8_t>(7 * x), static_cast<uint8_t>(9 * y),
+                                               static_cast<uint8_t>(x * y), static_cast<uint8_t>(x % 5 ? 255 : 90)});
+  // Bands of a few rows in, of a few rows out.
+  const auto rowsOf = [&](int from, int count) {
+    Image rows;
+    rows.width = image.width;
+    rows.height = count;
+    rows.pixels.assign(image.pixels.begin() + static_cast<ptrdiff_t>(from) * image.width * 4,
+                       image.pixels.begin() + static_cast<ptrdiff_t>(from + count) * image.width * 4);
+    return rows;
+  };
+  const auto inBands = [&](const Image::RowBand& sink) {
+    for (int y = 0; y < image.height; y += 5) sink(rowsOf(y, std::min(5, image.height - y)), y);
+    return true;
+  };
+  // Shrunk less than twice (Resized halves first beyond that, a quicker way to the same average).
+  const std::pair<int, int> sizes[] = {{37, 29}, {30, 20}, {19, 15}, {25, 29}};
+  for (const auto& [w, h] : sizes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Image out;
+    out.width = w;
+    int next = 0, most = 0;
+    ASSERT_TRUE(Image::ResizeInBands(image.width, image.height, w, h, inBands,
+                                     [&](const Image& rows, int firstRow) {
+                                       EXPECT_EQ(firstRow, next);
+                                       next += rows.height;
+                                       most = std::max(most, rows.height);
+                                       out.pixels.insert(out.pixels.end(), rows.pixels.begin(), rows.pixels.end());
+                                     },
+                                     4));
+    out.height = next;
+    EXPECT_LE(most, 4);
+    EXPECT_EQ(out.pixels, image.Resized(w, h).pixels);
+  }
+  // Larger than the picture, or rows that are not the picture's: refused.
+  const auto none = [](const Image&, int) {};
+  EXPECT_FALSE(Image::ResizeInBands(image.width, image.height, 40, 20, inBands, none));
+  EXPECT_FALSE(Image::ResizeInBands(image.width, image.height + 1, 20, 20, inBands, none));
+  EXPECT_FALSE(Image::ResizeInBands(image.width, image.height, 20, 20,
+                                    [&](const Image::RowBand& sink) {
+                                      sink(rowsOf(5, 5), 5);  // not from the top
+                                      return true;
+                                    },
+                                    none));
+}
+
 TEST_F(SpriteAssetTest, PixelsAreDecodedWhenNeededAndLetGoOfAtTheEndOfTheFrame) {
   auto plain = Sprite::Load("Things/Plain");
   ASSERT_TRUE(plain);
@@ -625,7 +677,6 @@ TEST_F(PictureLargerThanTheScreenTest, KeepsOnlyThePartThatShowsAndAMargin) {
       {400, 200, {-20, -20, 40, 30}, false},  // reaching past its edge
       {200, 100, {0, 0, 190, 95}, true},      // nearly all of it shows
       {60, 30, {0, 0, 200, 100}, true},       // smaller than the screen
-      {150, 75, {20, 10, 90, 60}, true},      // larger than the screen but drawn smaller than itself
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.shown.x) + "," + std::to_string(c.shown.y) + " " + std::to_string(c.shown.width));
@@ -651,6 +702,18 @@ TEST_F(PictureLargerThanTheScreenTest, KeepsOnlyThePartThatShowsAndAMargin) {
   }
   // Nothing of it on the screen: nothing to draw.
   EXPECT_FALSE(sprite->GetTexturePart(device, 400, 200, {300, 300, 64, 48}).texture);
+
+  // Seen smaller than itself, still larger than the screen: what shows, at the size it shows.
+  for (int i = 0; i < Sprite::kSettleFrames; ++i) engine->Step();
+  const Sprite::TexturePart smaller = sprite->GetTexturePart(device, 150, 75, {20, 10, 86, 64});
+  ASSERT_TRUE(smaller.texture);
+  EXPECT_LE(smaller.pixels.x, 19);
+  EXPECT_GE(smaller.pixels.x + smaller.pixels.width, 107);
+  EXPECT_NEAR(smaller.texture->width, smaller.pixels.width * 0.75, 0.5);
+  EXPECT_NEAR(smaller.texture->height, smaller.pixels.height * 0.75, 0.5);
+  EXPECT_LT(smaller.pixels.width, picture.width);
+  // Its size changing at once after (a zoom going on): the whole, as any picture changing size.
+  EXPECT_EQ(sprite->GetTexturePart(device, 140, 70, {20, 10, 90, 68}).pixels.width, picture.width);
 }
 
 TEST_F(PictureLargerThanTheScreenTest, DrawsTheSamePixelsAsTheWholePictureWhereverTheViewGoes) {
@@ -663,19 +726,27 @@ TEST_F(PictureLargerThanTheScreenTest, DrawsTheSamePixelsAsTheWholePictureWherev
   const std::shared_ptr<Texture> whole = device.CreateTexture(picture);
   struct View {
     float x, y, size;
+    int frames;  // stepped before looking: 1 while moving, more once still
   };
   // Panned and zoomed in and out, as a child does: each part made again shows what the whole
-  // would. Views sit off the pixel grid: where a screen edge falls exactly on a picture's pixel
-  // edge, SDL may round where the picture starts either way, part or whole.
-  const View views[] = {{0.13f, 0.07f, 2.4f}, {-7.21f, 2.03f, 2.4f}, {7.04f, -2.17f, 1.23f}, {6.63f, -2.31f, 1.17f},
-                        {3.11f, 0.09f, 2.4f}, {-9.53f, 0.04f, 1.03f}, {8.06f, 3.12f, 0.81f}};
+  // would. Close up, the very same pixels; views sit off the pixel grid, since where a screen
+  // edge falls exactly on a picture's pixel edge SDL may round where the picture starts either
+  // way. Seen smaller (zoom 3.2), the part is averaged down where SDL would filter and put on
+  // whole pixels, and SDL starts its own on a whole picture pixel: the same picture within
+  // a pixel and a half on its smooth red and green ramps (4 steps of green).
+  const int still = static_cast<int>(Sprite::kSettleFrames);
+  const View views[] = {{0.13f, 0.07f, 2.4f, 1},  {-7.21f, 2.03f, 2.4f, 1},  {7.04f, -2.17f, 1.23f, 1},
+                        {6.63f, -2.31f, 1.17f, 1}, {3.11f, 0.09f, 2.4f, still}, {-9.53f, 0.04f, 1.03f, 1},
+                        {-4.02f, 1.07f, 3.2f, 1},  {-4.02f, 1.07f, 3.2f, still}, {3.97f, -0.93f, 3.2f, 1},
+                        {8.06f, 3.12f, 0.81f, 1}};
   for (const View& v : views) {
     SCOPED_TRACE(std::to_string(v.x) + "," + std::to_string(v.y) + " zoom " + std::to_string(v.size));
     cameraObject->localPosition = {v.x, v.y, -10};
     camera->orthographicSize = v.size;
     renderer->flipX = v.x > 5;  // mirrored too
-    for (int still = 0; still < 2; ++still) {  // moved, then still (copied from the still background)
-      Frames(1);
+    const bool smaller = v.size > 2.4f;
+    for (int again = 0; again < 2; ++again) {  // then once more, copied from the still background
+      Frames(again ? 1 : v.frames);
       const Image drawn = device.Capture();
       device.Clear({0, 0, 0, 1});
       DrawQuad(device, camera->View(), background->WorldMatrix(), whole.get(), sprite->LocalMin(), sprite->LocalMax(),
@@ -683,7 +754,10 @@ TEST_F(PictureLargerThanTheScreenTest, DrawsTheSamePixelsAsTheWholePictureWherev
       const Image expected = device.Capture();
       ASSERT_EQ(drawn.pixels.size(), expected.pixels.size());
       size_t differing = 0;
-      for (size_t i = 0; i < drawn.pixels.size(); ++i) differing += drawn.pixels[i] != expected.pixels[i];
+      for (size_t i = 0; i < drawn.pixels.size(); ++i) {
+        if (smaller && i % 3 == 2) continue;  // blue wraps round: no ramp to compare
+        differing += std::abs(drawn.pixels[i] - expected.pixels[i]) > (smaller ? 4 : 0);
+      }
       EXPECT_EQ(differing, 0u);
     }
   }
