@@ -232,4 +232,11 @@ GameObject* AddMeadow(const std::string& name) {
   return scenery;
 }
 
+void SpreadMeadow(GameObject* meadow, float centreX, float halfWidth) {
+  if (!meadow) return;
+  const float grow = std::max(1.f, (std::abs(centreX) + halfWidth) / kMeadowHalfWidth);
+  meadow->localScale = {grow, grow, 1};
+  meadow->localPosition.y = kMeadowGrass * (1 - grow);
+}
+
 }  // namespace game

@@ -37,5 +37,9 @@ inline constexpr float kMeadowGrass = -3.f;
 /// The meadow picture far behind everything (sorting order −200, untagged): the
 /// scenery of a scene before the child picks a background. Null without the art.
 engine::GameObject* AddMeadow(const std::string& name);
+/// Grows `meadow` about its grass line, where need be, so that it reaches both sides of a
+/// view `halfWidth` units either side of `centreX`: a screen wider than the picture shows
+/// no bare sky at its sides.
+void SpreadMeadow(engine::GameObject* meadow, float centreX, float halfWidth);
 
 }  // namespace game

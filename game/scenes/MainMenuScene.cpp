@@ -152,13 +152,15 @@ void BuildMainMenuScene() {
   engine::RenderSystem::clearColor = kSkyColour;
 
   // The world ---------------------------------------------------------------------
-  AddMeadow("Meadow");
+  GameObject* meadow = AddMeadow("Meadow");
   GameObject* cameraObject = GameObject::Create("Main Camera");
-  // On a wide screen the camera comes back towards the middle, so the meadow reaches both edges.
+  // On a wide screen the camera comes back towards the middle, so the meadow reaches both
+  // edges; wider still (a phone's browser), the meadow grows.
   const float halfWidth = kCameraSize * static_cast<float>(engine::Screen::width) /
                           static_cast<float>(std::max(1, engine::Screen::height));
   const float reach = std::max(0.f, kMeadowHalfWidth - halfWidth);
   cameraObject->localPosition = {std::clamp(kCameraX, -reach, reach), 0, -10};
+  SpreadMeadow(meadow, cameraObject->localPosition.x, halfWidth);
   cameraObject->AddComponent<engine::Camera>()->orthographicSize = kCameraSize;
 
   // Sound ---------------------------------------------------------------------------

@@ -110,6 +110,8 @@ void BuildViewingScene() {
   GameObject* cameraObject = GameObject::Create("Main Camera");
   cameraObject->localPosition = {0, 0, -10};
   cameraObject->AddComponent<engine::Camera>()->orthographicSize = kZoom;
+  SpreadMeadow(defaultBG, 0, kZoom * static_cast<float>(engine::Screen::width) /
+                                 static_cast<float>(std::max(1, engine::Screen::height)));
 
   // Sound ------------------------------------------------------------------------
   AddSceneSound();

@@ -124,6 +124,15 @@ TEST_P(EveryScreen, FitsSmallHands) {
   const float child = screen.phone ? 12.f : 15.f;
 
   ExpectFitForSmallHands(View(run.Dump("menu.json")), "main menu", "Interface/", child, {"Settings Button"});
+  // The menu's meadow reaches both sides, however wide the screen: no bare sky beside it.
+  {
+    const json dump = run.Dump("menu.json");
+    const json* meadow = scenario::Object(dump, "Meadow");
+    ASSERT_NE(meadow, nullptr);
+    const Box drawn = BoxOf((*meadow)["sprite"]["screenRect"]);
+    EXPECT_LE(drawn.x, 0.5f);
+    EXPECT_GE(drawn.Right(), dump["screen"]["width"].get<float>() - 0.5f);
+  }
   // The grown-ups' question, in the menu and over the building, and its thank-you card.
   for (const char* state : {"menugate", "gate"})
     ExpectFitForSmallHands(View(run.Dump(std::string(state) + ".json")), state, "Interface/Parental Gate", child,
