@@ -85,6 +85,8 @@ Spots::Spots(const Rect& box, const Rect& arrival, const std::vector<Rect>& keep
   // Spots on a grid half the part's size apart, over the arrival area (or a few part
   // sizes around the spawn point without one).
   const float stepX = std::max(0.05f, box.width / 2), stepY = std::max(0.05f, box.height / 2);
+  stepX_ = stepX;
+  stepY_ = stepY;
   const Rect room = arrival.Empty() ? Rect{box.x - 4 * box.width, box.y - 4 * box.height, 9 * box.width, 9 * box.height} : arrival;
   const float minX = room.x - box.x, maxX = room.XMax() - box.XMax();
   const float minY = room.y - box.y, maxY = room.YMax() - box.YMax();
@@ -131,6 +133,24 @@ void Spots::Clear() {
   coveredHere_ = coveredHereNear_ = 0;
 }
 
+std::pair<size_t, size_t> Spots::Overlapping(const std::vector<Line>& lines, float step, float from, float to) {
+  // Where the step puts them, then put right by the edges themselves (the last line
+  // is less than a step from the one before, and rounding may shift any by one).
+  const size_t n = lines.size();
+  const auto guess = [&](float edge) -> size_t {
+    const float at = (edge - lines[0].min) / step;
+    if (!(at > 0)) return 0;
+    return at >= static_cast<float>(n) ? n : static_cast<size_t>(at);
+  };
+  size_t first = guess(from - (lines[0].max - lines[0].min));
+  while (first > 0 && lines[first - 1].max > from) --first;
+  while (first < n && !(lines[first].max > from)) ++first;
+  size_t end = std::max(first, guess(to));
+  while (end > first && !(lines[end - 1].min < to)) --end;
+  while (end < n && lines[end].min < to) ++end;
+  return {first, end};
+}
+
 Vector2 Spots::Move(uint32_t at) const {
   return {columns_[at / rows_.size()].move, rows_[at % rows_.size()].move};
 }
@@ -146,19 +166,18 @@ void Spots::Add(const Rect& p) {
   // rows of the grid are in order, so they are found by halving; each share is
   // worked out as a spot's own intersection with the part would give it.
   const float pxMax = p.XMax(), pyMax = p.YMax();
-  const auto firstColumn = std::partition_point(columns_.begin(), columns_.end(), [&](const Line& c) { return !(c.max > p.x); });
-  const auto endColumn = std::partition_point(firstColumn, columns_.end(), [&](const Line& c) { return c.min < pxMax; });
-  const auto firstRow = std::partition_point(rows_.begin(), rows_.end(), [&](const Line& r) { return !(r.max > p.y); });
-  const auto endRow = std::partition_point(firstRow, rows_.end(), [&](const Line& r) { return r.min < pyMax; });
+  const auto [firstColumn, endColumn] = Overlapping(columns_, stepX_, p.x, pxMax);
+  const auto [firstRow, endRow] = Overlapping(rows_, stepY_, p.y, pyMax);
   heights_.clear();
-  for (auto r = firstRow; r != endRow; ++r) heights_.push_back(std::max(0.f, std::min(r->max, pyMax) - std::max(r->min, p.y)));
-  const size_t row0 = static_cast<size_t>(firstRow - rows_.begin());
+  for (size_t r = firstRow; r < endRow; ++r)
+    heights_.push_back(std::max(0.f, std::min(rows_[r].max, pyMax) - std::max(rows_[r].min, p.y)));
+  const size_t row0 = firstRow;
   // A share that cannot come out above a spot's most is not divided out: below this
   // fraction of the most times the area, rounding cannot lift it there.
   constexpr float kSurelyBelow = 1.f - 1.f / (1 << 20);
-  for (auto c = firstColumn; c != endColumn; ++c) {
-    const float width = std::max(0.f, std::min(c->max, pxMax) - std::max(c->min, p.x));
-    float* covered = &covered_[static_cast<size_t>(c - columns_.begin()) * rows_.size() + row0];
+  for (size_t c = firstColumn; c < endColumn; ++c) {
+    const float width = std::max(0.f, std::min(columns_[c].max, pxMax) - std::max(columns_[c].min, p.x));
+    float* covered = &covered_[c * rows_.size() + row0];
     for (size_t j = 0; j < heights_.size(); ++j) {
       float& most = covered[j];
       const float overlap = width * heights_[j];
