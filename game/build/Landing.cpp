@@ -85,8 +85,8 @@ Spots::Spots(const Rect& box, const Rect& arrival, const std::vector<Rect>& keep
   // Spots on a grid half the part's size apart, over the arrival area (or a few part
   // sizes around the spawn point without one).
   const float stepX = std::max(0.05f, box.width / 2), stepY = std::max(0.05f, box.height / 2);
-  stepX_ = stepX;
-  stepY_ = stepY;
+  perStepX_ = 1 / stepX;
+  perStepY_ = 1 / stepY;
   const Rect room = arrival.Empty() ? Rect{box.x - 4 * box.width, box.y - 4 * box.height, 9 * box.width, 9 * box.height} : arrival;
   const float minX = room.x - box.x, maxX = room.XMax() - box.XMax();
   const float minY = room.y - box.y, maxY = room.YMax() - box.YMax();
@@ -133,12 +133,12 @@ void Spots::Clear() {
   coveredHere_ = coveredHereNear_ = 0;
 }
 
-std::pair<size_t, size_t> Spots::Overlapping(const std::vector<Line>& lines, float step, float from, float to) {
+std::pair<size_t, size_t> Spots::Overlapping(const std::vector<Line>& lines, float perStep, float from, float to) {
   // Where the step puts them, then put right by the edges themselves (the last line
   // is less than a step from the one before, and rounding may shift any by one).
   const size_t n = lines.size();
   const auto guess = [&](float edge) -> size_t {
-    const float at = (edge - lines[0].min) / step;
+    const float at = (edge - lines[0].min) * perStep;
     if (!(at > 0)) return 0;
     return at >= static_cast<float>(n) ? n : static_cast<size_t>(at);
   };
@@ -162,12 +162,11 @@ void Spots::Add(const Rect& p) {
   coveredHere_ = std::max(coveredHere_, here);
   if (!p.Overlaps(reach_)) return;
   coveredHereNear_ = std::max(coveredHereNear_, here);
-  // Only the spots that share some area with the part can cover it. The columns and
-  // rows of the grid are in order, so they are found by halving; each share is
+  // Only the spots that share some area with the part can cover it; each share is
   // worked out as a spot's own intersection with the part would give it.
   const float pxMax = p.XMax(), pyMax = p.YMax();
-  const auto [firstColumn, endColumn] = Overlapping(columns_, stepX_, p.x, pxMax);
-  const auto [firstRow, endRow] = Overlapping(rows_, stepY_, p.y, pyMax);
+  const auto [firstColumn, endColumn] = Overlapping(columns_, perStepX_, p.x, pxMax);
+  const auto [firstRow, endRow] = Overlapping(rows_, perStepY_, p.y, pyMax);
   heights_.clear();
   for (size_t r = firstRow; r < endRow; ++r)
     heights_.push_back(std::max(0.f, std::min(rows_[r].max, pyMax) - std::max(rows_[r].min, p.y)));

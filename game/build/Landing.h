@@ -53,12 +53,12 @@ class Spots {
   };
   engine::Vector2 Move(uint32_t at) const;
   /// The lines [first, end) whose spots share some length with [from, to).
-  static std::pair<size_t, size_t> Overlapping(const std::vector<Line>& lines, float step, float from, float to);
+  static std::pair<size_t, size_t> Overlapping(const std::vector<Line>& lines, float perStep, float from, float to);
 
   engine::Rect box_, arrival_, reach_;
   std::vector<engine::Rect> keepClear_;
   std::vector<Line> columns_, rows_;
-  float stepX_ = 0, stepY_ = 0;
+  float perStepX_ = 0, perStepY_ = 0;  // lines per unit
   std::vector<float> covered_;     // column-major over the grid: the most each spot covers of one placed box
   std::vector<uint32_t> spots_;    // the grid's places that are spots (not kept clear), in the grid's order
   std::vector<uint32_t> nearest_;  // the same, nearest first; as near, in the grid's order
