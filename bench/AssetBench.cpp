@@ -609,20 +609,32 @@ void BM_LoadSavedBuilding(benchmark::State& state) {
     state.SkipWithError("the viewing screen has no loader");
     return;
   }
-  double parseMs = 0;
-  for (auto _ : state) {
+  const auto load = [&] {
     loader->LoadSlot(slot);  // reads and checks the file; the spawn run waits before its first folder
     for (const auto& folder : loader->listOfThings) loader->LoadObjects(folder._location, folder._isSprite);
-    state.PauseTiming();
-    const auto parse = Clock::now();
-    benchmark::DoNotOptimize(nlohmann::json::parse(text, nullptr, false));
-    parseMs += Milliseconds(parse);
+  };
+  const auto clear = [&] {
     g.Frames(1);
     state.counters["parts"] = static_cast<double>(loader->parent->ChildCount());
     for (const auto& child : loader->parent->Children()) engine::GameObject::Destroy(child.get());
     loader->Owner()->SetActive(false);  // ends the waiting spawn run
     loader->Owner()->SetActive(true);
     g.Frames(1);
+  };
+  // The first load of a run also reads the parts' pictures and templates from disk:
+  // it is timed on its own, so that every row measures the same load.
+  const auto first = Clock::now();
+  load();
+  state.counters["firstLoadMs"] = Milliseconds(first);
+  clear();
+  double parseMs = 0;
+  for (auto _ : state) {
+    load();
+    state.PauseTiming();
+    const auto parse = Clock::now();
+    benchmark::DoNotOptimize(nlohmann::json::parse(text, nullptr, false));
+    parseMs += Milliseconds(parse);
+    clear();
     state.ResumeTiming();
   }
   const double runs = static_cast<double>(n) * static_cast<double>(state.iterations());

@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/build/Draggable.h"
 #include "game/build/PartCategories.h"
+#include "game/build/Subscriber.h"
 #include "game/persistence/PartRecords.h"
 #include "game/persistence/SaveBuilding.h"
 #include "game/persistence/SlotStore.h"
@@ -98,10 +99,11 @@ void LoadBuilding::LoadSlot(std::string_view slotName) {
     engine::Log::Info(std::to_string(before - records.size()) + " saved part(s) of " + path +
                       " have a name that is not a plain name; they are left out.");
   _objectID = std::move(records);
+  collaboratorsFound_ = false;
 
   StartRoutine(InstantiateObjects());
   // A house saved without a sky stands on the meadow, as it stood in the build scene.
-  const std::set<std::string> skies = engine::Resources::FilesIn("Background");
+  const std::set<std::string>& skies = engine::Resources::FilesIn("Background");
   const bool hasSky = std::any_of(_objectID.begin(), _objectID.end(), [&skies](const GODetails& d) {
     return skies.contains(d._name + ".template.json");
   });
@@ -182,8 +184,13 @@ void LoadBuilding::LoadObjects(const std::string& location, bool isSprite) {
   // Every record is tried in every folder and most are not there: the folder is
   // read once, and a record is looked up among its files.
   const std::set<std::string>& files = engine::Resources::FilesIn(location);
-  // The parts' collaborators are found once for the whole building.
-  Draggable::Batch batch;
+  // The parts' collaborators are found once for the whole building, not once a folder.
+  if (!collaboratorsFound_) {
+    colourPicker_ = engine::World::Current().FindObjectOfType<Subscriber>();
+    marker_ = engine::World::Current().FindWithTag(Draggable::pick);
+    collaboratorsFound_ = true;
+  }
+  Draggable::Batch batch(colourPicker_.Get(), marker_.Get());
   for (const GODetails& record : _objectID) PartRecords::Rebuild(record, location, isSprite, files, GO, parent.Get());
 }
 

@@ -19,6 +19,8 @@ class CanvasGroup;
 
 namespace game {
 
+class Subscriber;
+
 class LoadBuilding final : public engine::Component {
   ZV_COMPONENT(LoadBuilding)
  public:
@@ -74,6 +76,10 @@ class LoadBuilding final : public engine::Component {
  private:
   std::vector<GODetails> _objectID;
   bool busy_ = false;
+  // What the parts of the building being made take with them as they wake.
+  bool collaboratorsFound_ = false;
+  engine::Ref<Subscriber> colourPicker_;
+  engine::Ref<engine::GameObject> marker_;
 };
 
 }  // namespace game

@@ -57,12 +57,18 @@ std::vector<GODetails> PartRecords::Collect(const GameObject& building,
 GameObject* PartRecords::Rebuild(const GODetails& record, std::string_view folder, bool isSprite,
                                  const std::set<std::string>& files, const GameObject* spritePart,
                                  GameObject* building) {
+  if (!building) return nullptr;
+  // A house is brought back folder by folder, and most records are of another
+  // folder: they are told apart by a look-up, in names kept from one record to the next.
+  static std::string asset, file;
+  asset.assign(folder).append("/").append(record._name);
+  file.assign(record._name).append(isSprite ? ".png" : ".template.json");
+  const GameObject* original = isSprite ? nullptr : engine::Resources::FindTemplate(asset);
+  if (!original && !files.contains(file)) return nullptr;
   // A saved name is only ever an asset name: one that is not a plain name never reaches a folder path.
-  if (!building || !SlotStore::IsSafeName(record._name)) return nullptr;
-  const std::string asset = std::string(folder) + "/" + record._name;
+  if (!SlotStore::IsSafeName(record._name)) return nullptr;
   GameObject* part = nullptr;
   if (isSprite) {
-    if (!files.contains(record._name + ".png")) return nullptr;
     if (!spritePart) {
       engine::Log::Info("There is no generic sprite part; \"" + asset + "\" is not made again.");
       return nullptr;
@@ -71,8 +77,7 @@ GameObject* PartRecords::Rebuild(const GODetails& record, std::string_view folde
     if (!sprite) return nullptr;
     part = PartFactory::FromPicture(*spritePart, std::move(sprite), record._position);
   } else {
-    const GameObject* original = engine::Resources::FindTemplate(asset);
-    if (!original && files.contains(record._name + ".template.json")) original = engine::Resources::LoadTemplate(asset);
+    if (!original) original = engine::Resources::LoadTemplate(asset);
     if (!original) return nullptr;
     // A part without a picture of its own is never saved, so no record can be of it.
     if (!original->GetComponent<engine::SpriteRenderer>()) {
