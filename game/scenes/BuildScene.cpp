@@ -157,8 +157,11 @@ BuildArrangement Arrange(const ScreenLayout& L) {
   // save stands beside the rail.
   a.saveBesideRail = H - m - 3 * T - 3 * g < L.LowestMm(0, a.railWidth) + T;
   // A phone too short for the toggles' block of four rows (the smallest phones, a phone's
-  // browser) stands them in three rows of three.
-  const bool shortPhone = L.IsPhone() && H - 2 * m < 4 * T + 3 * g;
+  // browser) stands them in three rows of three, beside a single column of pictures and,
+  // right of that, the corner buttons' column (a screen narrower than all that is smaller
+  // than any phone, and keeps the phone's arrangement).
+  const float shortWidth = a.railWidth + m + (3 * T + 2 * g) + m + (T + 2 * a.wellPadding) + m + 2 * g + T + m;
+  const bool shortPhone = L.IsPhone() && H - 2 * m < 4 * T + 3 * g && W >= shortWidth;
   if (a.saveBesideRail) {
     const float x = a.railWidth + m;
     a.save = {x, L.LowestMm(x, x + T), T, T};
@@ -253,9 +256,18 @@ BuildArrangement Arrange(const ScreenLayout& L) {
     const float lowestCorner = std::min({a.hide.y, a.back.y, a.settings.y});
     a.zoomPutAway = a.zoom.x < panelRight + m || (a.cornerColumn && a.zoom.YMax() + 2 * g > lowestCorner &&
                                                   a.zoom.XMax() + 2 * g > a.hide.x);
-  } else if (a.zoom.x < a.well.XMax() + m) {
+  } else {
+    // Save beside the rail: the zoom and the tools keep right of it, the slider shorter if need be.
+    if (a.saveBesideRail) {
+      const float left = a.save.XMax() + 2 * g;
+      a.zoom.width = std::max(T + 2 * zoomHeight, std::min(a.zoom.width, W - m - left));
+      a.zoom.x = std::max(left, W - m - a.zoom.width);
+      a.zoom.y = L.LowestMm(a.zoom.x, a.zoom.XMax());
+      a.tools.x = std::max(left, a.tools.x);
+      a.tools.y = L.LowestMm(a.tools.x, a.tools.XMax());
+    }
     // On a narrow screen the zoom reaches under the panel: the well stops above it.
-    wellBottom = std::max(wellBottom, a.zoom.YMax() + g);
+    if (a.zoom.x < a.well.XMax() + m) wellBottom = std::max(wellBottom, a.zoom.YMax() + g);
   }
   a.well.y = wellBottom;
   a.well.height = std::max(T, wellTop - wellBottom);
