@@ -158,27 +158,48 @@ bool DecodePng(PngDecoding& d) {
 
 }  // namespace
 
-std::optional<Image> Image::FromPng(std::string_view bytes, const std::string& name, size_t maxPixels,
-                                    Origin origin) {
+namespace {
+
+// A decode that says why it failed rather than logging it (the log is the main thread's).
+std::optional<Image> DecodeBytes(std::string_view bytes, const std::string& name, size_t maxPixels,
+                                 Image::Origin origin, std::string& failure) {
   PngDecoding d;
   d.bytes = bytes;
   d.maxPixels = maxPixels;
   d.origin = origin;
   if (!ChunksFit(bytes, d.why) || !DecodePng(d)) {
-    Log::Error("The picture " + name + " cannot be read: " + d.why);
+    failure = "The picture " + name + " cannot be read: " + d.why;
     return std::nullopt;
   }
   return std::move(d.image);
 }
 
-std::optional<Image> Image::LoadPng(const std::string& path, size_t maxBytes, size_t maxPixels, Origin origin) {
+}  // namespace
+
+std::optional<Image> Image::FromPng(std::string_view bytes, const std::string& name, size_t maxPixels,
+                                    Origin origin) {
+  std::string failure;
+  auto image = DecodeBytes(bytes, name, maxPixels, origin, failure);
+  if (!image) Log::Error(failure);
+  return image;
+}
+
+std::optional<Image> Image::DecodePngFile(const std::string& path, std::string& failure, size_t maxBytes,
+                                          size_t maxPixels, Origin origin) {
   std::string why;
   const auto bytes = FileAccess::ReadAllBytes(path, maxBytes, &why);
   if (!bytes) {
-    Log::Error("The picture " + why);
+    failure = "The picture " + why;
     return std::nullopt;
   }
-  return FromPng(*bytes, path, maxPixels, origin);
+  return DecodeBytes(*bytes, path, maxPixels, origin, failure);
+}
+
+std::optional<Image> Image::LoadPng(const std::string& path, size_t maxBytes, size_t maxPixels, Origin origin) {
+  std::string failure;
+  auto image = DecodePngFile(path, failure, maxBytes, maxPixels, origin);
+  if (!image) Log::Error(failure);
+  return image;
 }
 
 bool Image::ReadPngInBands(const std::string& path, int rowsPerBand, const RowBand& band, size_t maxBytes,

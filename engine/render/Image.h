@@ -36,6 +36,10 @@ struct Image {
   /// the image's rows is not inflated.
   static std::optional<Image> LoadPng(const std::string& path, size_t maxBytes = kMaxPngBytes,
                                       size_t maxPixels = kMaxPngPixels, Origin origin = Origin::Outside);
+  /// LoadPng without the log line: on failure, `failure` holds what LoadPng would log.
+  /// Safe on any thread (the picture workers decode with it).
+  static std::optional<Image> DecodePngFile(const std::string& path, std::string& failure, size_t maxBytes,
+                                            size_t maxPixels, Origin origin);
   /// The same for a PNG already in memory; `name` is what the log line calls it.
   static std::optional<Image> FromPng(std::string_view png, const std::string& name,
                                       size_t maxPixels = kMaxPngPixels, Origin origin = Origin::Outside);

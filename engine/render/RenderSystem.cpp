@@ -7,6 +7,7 @@
 #include "engine/core/AppInfo.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PictureWorkers.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlRenderDevice.h"
@@ -43,6 +44,25 @@ RenderState& State() {
   return state;
 }
 
+void DrawFrame(RenderDevice& device) {
+  device.Clear(RenderSystem::clearColor);
+  CameraView view;
+  if (Camera* camera = Camera::Main()) view = camera->View();
+  view.screenWidth = device.Width();
+  view.screenHeight = device.Height();
+  Renderer::DrawWorld(device, view);
+  // A pass may add another pass; copy the list before walking it.
+  std::vector<OverlayPass> passes = State().overlays;
+  std::stable_sort(passes.begin(), passes.end(), [](const OverlayPass& a, const OverlayPass& b) {
+    return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+  });
+  for (auto& pass : passes) {
+    device.SetClip(std::nullopt);
+    pass.draw(device);
+  }
+  device.SetClip(std::nullopt);
+}
+
 }  // namespace
 
 bool RenderSystem::Install(Engine& engine, const RenderOptions& options) {
@@ -72,23 +92,17 @@ bool RenderSystem::Install(Engine& engine, const RenderOptions& options) {
     st.frameDrawn = st.device && !st.held && (!st.drawOnlyWhenAsked || st.frameRequested);
     st.frameRequested = false;
     if (!st.frameDrawn) return;
-    RenderDevice& device = *st.device;
-    device.Clear(clearColor);
-    CameraView view;
-    if (Camera* camera = Camera::Main()) view = camera->View();
-    view.screenWidth = device.Width();
-    view.screenHeight = device.Height();
-    Renderer::DrawWorld(device, view);
-    // A pass may add another pass; copy the list before walking it.
-    std::vector<OverlayPass> passes = st.overlays;
-    std::stable_sort(passes.begin(), passes.end(), [](const OverlayPass& a, const OverlayPass& b) {
-      return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-    });
-    for (auto& pass : passes) {
-      device.SetClip(std::nullopt);
-      pass.draw(device);
+    SdlRenderDevice& device = *st.device;
+    // A frame that meets pictures not decoded yet is drawn once to find them; they
+    // are decoded side by side on the picture workers and the frame is drawn again,
+    // so it waits for the slowest picture rather than for all of them in turn. With
+    // no worker (one processor) pictures are decoded where they are met, as ever.
+    if (PictureWorkers::Count() > 0) Sprite::BeginDecodingAside();
+    DrawFrame(device);
+    if (Sprite::FinishDecodingAside(device)) {
+      device.DiscardDrawn();
+      DrawFrame(device);
     }
-    device.SetClip(std::nullopt);
   });
   engine.AddHook(Engine::Phase::EndFrame, [&engine, generation] {
     RenderState& st = State();

@@ -872,6 +872,11 @@ void SdlRenderDevice::ApplyClip() {
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
+void SdlRenderDevice::DiscardDrawn() {
+  frame_.Reset();
+  recordingClipped_ = false;
+}
+
 void SdlRenderDevice::TextureGoing(uint64_t id) {
   for (const Command& c : frame_.commands)
     if (c.kind == Command::Kind::Draw && c.textureId == id) {

@@ -81,6 +81,8 @@ class SdlRenderDevice final : public RenderDevice {
   /// Pages held now, and the calls that drew the last frame shown (SDL_RenderGeometry's).
   size_t AtlasPages() const { return pages_.size(); }
   int DrawCallsLastFrame() const { return callsLastFrame_; }
+  /// Forgets what the frame has asked for so far (it is to be drawn again from its clear).
+  void DiscardDrawn();
 
   bool IsWindow() const { return window_ != nullptr; }
   /// The window's icon in the title bar and task switcher (RGBA).

@@ -5,11 +5,13 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include "engine/core/FileAccess.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/render/PictureWorkers.h"
 #include "nlohmann/json.hpp"
 
 using nlohmann::json;
@@ -200,7 +202,126 @@ std::shared_ptr<Sprite> Sprite::FromImage(std::string name, Image image, float p
   return sprite;
 }
 
-Sprite::~Sprite() { Decoded().erase(this); }
+/// What a worker made of a picture: the texture's pixels, or why there are none.
+struct AsideResult {
+  std::optional<Image> pixels;
+  int fullWidth = 0, fullHeight = 0;
+  std::string failure;
+};
+
+namespace {
+
+/// The pictures a frame met before they were decoded (Sprite::BeginDecodingAside).
+struct Aside {
+  bool on = false;
+  size_t bytes = 0;  // of the pixels the workers hand back
+  struct Picture {
+    const Sprite* sprite;
+    int width, height;
+    bool halved;
+    std::shared_ptr<PictureJob> job;
+    std::shared_ptr<AsideResult> result;
+  };
+  std::vector<Picture> pictures;
+  /// Made on the main thread once the frame is drawn (read in bands, straight to the device).
+  std::vector<std::pair<const Sprite*, std::function<void(RenderDevice&)>>> here;
+  /// Sprite, width, height, and 0 for a texture, 1 for a part: each is asked for once.
+  std::set<std::tuple<const Sprite*, int, int, int>> asked;
+};
+
+Aside& TheAside() {
+  static Aside aside;
+  return aside;
+}
+
+}  // namespace
+
+Sprite::~Sprite() {
+  Decoded().erase(this);
+  Aside& a = TheAside();
+  std::erase_if(a.pictures, [this](const Aside::Picture& p) { return p.sprite == this; });
+  std::erase_if(a.here, [this](const auto& h) { return h.first == this; });
+}
+
+void Sprite::BeginDecodingAside() { TheAside().on = true; }
+
+bool Sprite::FinishDecodingAside(RenderDevice& device) {
+  Aside& a = TheAside();
+  a.on = false;
+  a.asked.clear();
+  a.bytes = 0;
+  if (a.pictures.empty() && a.here.empty()) return false;
+  auto here = std::move(a.here);
+  auto pictures = std::move(a.pictures);
+  a.here.clear();
+  a.pictures.clear();
+  // The pictures read in bands first, on this thread, while the workers decode the others.
+  for (auto& [sprite, make] : here) make(device);
+  for (Aside::Picture& p : pictures) {
+    p.job->Finish();
+    p.sprite->TakeAside(device, p.width, p.height, p.halved, *p.result);
+    p.result.reset();  // its pixels are the device's now
+  }
+  return true;
+}
+
+bool Sprite::MakeLater(int w, int h, int kind, std::function<void(RenderDevice&)> make) const {
+  Aside& a = TheAside();
+  if (!a.on) return false;
+  if (a.asked.emplace(this, w, h, kind).second) a.here.emplace_back(this, std::move(make));
+  return true;
+}
+
+bool Sprite::AskedAside(int w, int h) const {
+  const Aside& a = TheAside();
+  return a.on && a.asked.contains({this, w, h, 0});
+}
+
+bool Sprite::HandAside(int w, int h, bool halved) const {
+  Aside& a = TheAside();
+  if (!a.on) return false;
+  if (a.asked.contains({this, w, h, 0})) return true;
+  // The workers hand back at most this much at once; beyond it the frame decodes as it goes.
+  const size_t bytes = static_cast<size_t>(w) * h * 4;
+  if (a.bytes + bytes > kAsideBytes) return false;
+  auto file = Resources::Resolve(path, ".png");
+  if (!file) return false;
+  a.bytes += bytes;
+  a.asked.emplace(this, w, h, 0);
+  auto result = std::make_shared<AsideResult>();
+  auto job = PictureWorkers::Run([result, file = *file, w, h] {
+    auto full = Image::DecodePngFile(file, result->failure, Image::kMaxPngBytes, Image::kMaxPngPixels,
+                                     Image::Origin::Content);
+    if (!full) return;
+    result->fullWidth = full->width;
+    result->fullHeight = full->height;
+    // The same copy at size as when decoded on the main thread, so the same pixels.
+    if (w == full->width && h == full->height)
+      result->pixels = std::move(full);
+    else
+      result->pixels = full->Resized(w, h);
+  });
+  a.pictures.push_back({this, w, h, halved, std::move(job), std::move(result)});
+  return true;
+}
+
+void Sprite::TakeAside(RenderDevice& device, int w, int h, bool halved, AsideResult& result) const {
+  if (Empty()) return;
+  for (const SizedTexture& t : textures_)
+    if (t.width == w && t.height == h) return;
+  if (!result.pixels) {
+    // As when decoded here: a picture that cannot be decoded is not tried again every frame.
+    Log::Error(result.failure);
+    width_ = height_ = 0;
+    return;
+  }
+  if (result.fullWidth != width_ || result.fullHeight != height_) {
+    Log::Error("The picture of \"" + path + "\" changed size while the game ran; it is not drawn.");
+    width_ = height_ = 0;
+    return;
+  }
+  KeepTexture(w, h, halved, device.CreateTexture(*result.pixels));
+}
 
 void Sprite::ClearCache() { Cache().clear(); }
 
@@ -380,6 +501,11 @@ Sprite::TexturePart Sprite::GetTexturePart(RenderDevice& device, float drawnWidt
                               : std::max(1, static_cast<int>(std::lround(part.width * drawnWidth / static_cast<float>(width_))));
   const int toHeight = closeUp ? part.height
                                : std::max(1, static_cast<int>(std::lround(part.height * drawnHeight / static_cast<float>(height_))));
+  if (fromFile_ && !PixelsInMemory() &&
+      MakeLater(w, h, 1, [this, drawnWidth, drawnHeight, shown](RenderDevice& d) {
+        GetTexturePart(d, drawnWidth, drawnHeight, shown);
+      }))
+    return {};
   partTexture_ = PartTexture(device, part, toWidth, toHeight);
   partMadeFrame_ = frame;
   if (!partTexture_) return {};
@@ -436,9 +562,14 @@ const Texture* Sprite::TextureOfSize(RenderDevice& device, int w, int h, bool ha
   // the device keeps what it draws from, and a frame that first draws many
   // pictures then holds one decoded picture at a time, not all of them.
   const bool decodedHere = fromFile_ && !PixelsInMemory();
+  const bool banded = decodedHere && w == width_ && h == height_ && static_cast<size_t>(width_) * height_ * 4 >= kBandedBytes;
+  // A frame drawn to find its new pictures: decoded on a worker, or made once the frame is drawn.
+  if (decodedHere && banded &&
+      MakeLater(w, h, 0, [this, w, h, halved](RenderDevice& d) { TextureOfSize(d, w, h, halved); }))
+    return nullptr;
+  if (decodedHere && !banded && HandAside(w, h, halved)) return nullptr;
   std::shared_ptr<Texture> texture;
-  if (decodedHere && w == width_ && h == height_ &&
-      static_cast<size_t>(width_) * height_ * 4 >= kBandedBytes) {
+  if (banded) {
     // A large picture at full size goes to the device band by band, never whole beside it.
     texture = BandedTexture(device);
   } else {
@@ -450,6 +581,11 @@ const Texture* Sprite::TextureOfSize(RenderDevice& device, int w, int h, bool ha
       Decoded().erase(this);
     }
   }
+  return KeepTexture(w, h, halved, std::move(texture));
+}
+
+const Texture* Sprite::KeepTexture(int w, int h, bool halved, std::shared_ptr<Texture> texture) const {
+  const long long frame = Time::frameCount;
   // The first texture made from warmed pixels is what they were kept for.
   warmUntil_ = -1;
   if (!texture) return nullptr;
@@ -518,6 +654,8 @@ const Texture* Sprite::GetTexture(RenderDevice& device, float drawnWidth, float 
   if (w > device.Width() || h > device.Height()) return halving(false);
   for (const SizedTexture& t : textures_)
     if (t.width == w && t.height == h) return TextureOfSize(device, w, h, t.halved);
+  // Already handed to a worker at this size this frame: as if its copy were made.
+  if (AskedAside(w, h)) return nullptr;
   auto size = std::find_if(asked_.begin(), asked_.end(), [&](const AskedSize& a) { return a.width == w && a.height == h; });
   if (size == asked_.end()) {
     if (asked_.size() >= kSizedCopies + 1)

@@ -31,6 +31,8 @@
 namespace engine {
 
 using Path2D = std::vector<Vector2>;
+/// What a picture worker made of a picture for a sprite's texture (Sprite.cpp).
+struct AsideResult;
 
 class Sprite {
  public:
@@ -63,6 +65,19 @@ class Sprite {
   static size_t TrimCache();
   /// Lets go of decoded pixels that are not needed any more (end of every frame).
   static void ReleaseDecodedPixels();
+  /// From here on, a texture whose picture must first be decoded from its file is
+  /// not made where it is asked for (the draw gets none): the picture is decoded,
+  /// and brought to the texture's size, on a picture worker, and one read in bands
+  /// waits for FinishDecodingAside. A frame is drawn like this once to find its new
+  /// pictures, then again once they are in.
+  static void BeginDecodingAside();
+  /// Makes the textures asked for since BeginDecodingAside (the pictures read in
+  /// bands first, here, while the workers decode the others) and stops handing
+  /// pictures aside; whether there were any, so that the frame must be drawn again.
+  static bool FinishDecodingAside(RenderDevice& device);
+  /// Pixels the workers may hand back at once for a frame; past it, pictures are decoded where asked for.
+  /// (The first screens need a few; a big house coming back stays near its memory budget.)
+  static constexpr size_t kAsideBytes = size_t{3} << 20;
 
   /// Turns a sprite's alpha into shapes (set by the physics module).
   using ShapeTracer = std::function<std::vector<Path2D>(const Sprite&)>;
@@ -162,6 +177,14 @@ class Sprite {
   static bool SpendCopyBudget(size_t pixels);
   int OutlinePadding() const;
   const Texture* TextureOfSize(RenderDevice& device, int w, int h, bool halved) const;
+  /// Keeps a texture just made at `w` x `h` among the sprite's copies.
+  const Texture* KeepTexture(int w, int h, bool halved, std::shared_ptr<Texture> texture) const;
+  /// While decoding aside: leaves `make` for FinishDecodingAside (once for each size and `kind`).
+  bool MakeLater(int w, int h, int kind, std::function<void(RenderDevice&)> make) const;
+  /// While decoding aside: hands the picture at `w` x `h` to a worker.
+  bool HandAside(int w, int h, bool halved) const;
+  bool AskedAside(int w, int h) const;
+  void TakeAside(RenderDevice& device, int w, int h, bool halved, AsideResult& result) const;
   void KeepDecoded() const;
   std::shared_ptr<Texture> BandedTexture(RenderDevice& device) const;
   std::shared_ptr<Texture> PartTexture(RenderDevice& device, RectInt part, int toWidth, int toHeight) const;

@@ -1,0 +1,175 @@
+// A frame meeting new pictures has them decoded on the picture workers and is
+// drawn again once they are in: nothing may be missing from that first frame, and
+// nothing may be touched once its sprite is gone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "engine/core/Core.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PictureWorkers.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "support/EngineFixture.h"
+
+namespace decoding_aside_test {
+
+using namespace engine;
+
+constexpr int kScreenWidth = 160, kScreenHeight = 120;
+
+/// A picture whose every pixel tells where it is, so a wrong copy shows.
+Image Pattern(int w, int h, uint8_t seed) {
+  Image image;
+  image.width = w;
+  image.height = h;
+  image.pixels.resize(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = image.At(x, y);
+      p[0] = static_cast<uint8_t>(x * 7 + seed);
+      p[1] = static_cast<uint8_t>(y * 5 + seed);
+      p[2] = static_cast<uint8_t>((x ^ y) + seed);
+      p[3] = 255;
+    }
+  return image;
+}
+
+class DecodingAsideTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    assets = testing_support::MakeTempDir("aside-assets");
+    std::filesystem::create_directories(assets + "/Things");
+    options.assetDir = assets;
+    EngineTest::SetUp();
+    Sprite::ClearCache();
+    RenderOptions ro;
+    ro.width = kScreenWidth;
+    ro.height = kScreenHeight;
+    ASSERT_TRUE(RenderSystem::Install(*engine, ro));
+    RenderSystem::clearColor = {0, 0, 0, 1};
+    auto* camera = GameObject::Create("Camera");
+    camera->localPosition = {0, 0, -10};
+    camera->AddComponent<Camera>()->orthographicSize = kScreenHeight / 20.f;  // ten pixels a unit
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    Sprite::ClearCache();
+    Resources::SetRoot(ZORVANTA_ASSET_DIR);
+    std::filesystem::remove_all(assets);
+  }
+  /// Writes Things/`name`.png, ten pixels to a world unit.
+  void Write(const std::string& name, const Image& image) {
+    ASSERT_TRUE(FileAccess::WriteAllBytes(assets + "/Things/" + name + ".png", *image.EncodePng()));
+    ASSERT_TRUE(FileAccess::WriteAllText(assets + "/Things/" + name + ".sprite.json", R"({"pixelsPerUnit": 10})"));
+  }
+  void Place(const std::string& name, Vector3 at, float scale = 1.f) {
+    auto* o = GameObject::Create(name);
+    o->localPosition = at;
+    o->localScale = {scale, scale, 1};
+    o->AddComponent<SpriteRenderer>()->sprite = Sprite::Load("Things/" + name);
+  }
+  Image Shot() {
+    Frames(1);
+    return RenderDevice::Current()->Capture();
+  }
+  std::string assets;
+};
+
+TEST_F(DecodingAsideTest, TheFirstFrameShowsEveryNewPictureAsTheFramesAfterItDo) {
+  // Pictures drawn at their size, at half their size, twice at one size, one larger
+  // than the screen (kept in part), and one read in bands drawn by a pass of its own.
+  Write("AtSize", Pattern(40, 20, 10));
+  Write("Halved", Pattern(40, 40, 60));
+  Write("Twice", Pattern(16, 16, 120));
+  Write("Background", Pattern(1100, 1000, 30));
+  Write("Banded", Pattern(1100, 1000, 200));
+  ASSERT_GE(size_t{1100} * 1000 * 4, Sprite::kBandedBytes);
+  Place("Background", {0, 0, 5});
+  Place("AtSize", {-4, 3, 0});
+  Place("Halved", {3, 3, 0}, 0.5f);
+  Place("Twice", {-5, -3, 0});
+  Place("Twice", {5, -3, 0});
+  auto banded = Sprite::Load("Things/Banded");
+  RenderSystem::AddOverlayPass(10, [banded](RenderDevice& device) {
+    const Vertex v[4] = {{{100, 80}, Color::White(), {0, 0}}, {{150, 80}, Color::White(), {1, 0}},
+                         {{150, 115}, Color::White(), {1, 1}}, {{100, 115}, Color::White(), {0, 1}}};
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    device.DrawGeometry(banded->GetTexture(device), v, kIndices);
+  });
+
+  const Image first = Shot();
+  const Image later = Shot();
+  EXPECT_EQ(first.pixels, later.pixels);
+  // And the pictures are in it: no pixel is the clear colour.
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const uint8_t* p = first.At(x, y);
+      ASSERT_FALSE(p[0] == 0 && p[1] == 0 && p[2] == 0) << x << "," << y;
+    }
+}
+
+TEST_F(DecodingAsideTest, ASpriteLetGoOfWhileItsPictureIsDecodedAsideIsNotTouched) {
+  Write("Gone", Pattern(40, 20, 10));
+  RenderDevice& device = *RenderDevice::Current();
+  Sprite::BeginDecodingAside();
+  {
+    auto sprite = Sprite::Load("Things/Gone");
+    ASSERT_TRUE(sprite);
+    EXPECT_FALSE(sprite->GetTexture(device, 20, 10)) << "handed to a worker, not made here";
+    Sprite::ClearCache();
+  }
+  // Its picture may still be decoding: the frame has nothing left to make.
+  EXPECT_FALSE(Sprite::FinishDecodingAside(device));
+}
+
+TEST_F(DecodingAsideTest, APictureThatCannotBeDecodedIsSaidOnceAndNotTriedAgain) {
+  Write("Broken", Pattern(40, 20, 10));
+  // The header stands (its size is read at load), the compressed rows do not.
+  const std::string file = assets + "/Things/Broken.png";
+  std::string bytes = *FileAccess::ReadAllBytes(file, 1 << 20, nullptr);
+  const size_t rows = bytes.find("IDAT") + 4;
+  for (size_t i = rows + 2; i < rows + 40 && i < bytes.size(); ++i) bytes[i] = '\xff';
+  ASSERT_TRUE(FileAccess::WriteAllText(file, bytes));
+  Write("Fine", Pattern(16, 16, 90));
+  Place("Broken", {-3, 0, 0});
+  Place("Fine", {3, 0, 0});
+  LogCapture log;
+  const Image first = Shot();
+  Frames(3);
+  EXPECT_EQ(log.Count("Things/Broken.png cannot be read"), 1u);
+  EXPECT_TRUE(Sprite::Load("Things/Broken")->Empty());
+  EXPECT_EQ(first.pixels, Shot().pixels) << "the picture that reads is drawn from the first frame on";
+}
+
+TEST(PictureWorkersTest, AJobNoWorkerHasTakenRunsOnTheThreadThatWaitsForIt) {
+  // Every worker busy until this thread lets them go.
+  std::atomic<bool> release = false;
+  std::atomic<int> started = 0;
+  std::vector<std::shared_ptr<PictureJob>> busy;
+  for (int i = 0; i < PictureWorkers::Count(); ++i)
+    busy.push_back(PictureWorkers::Run([&] {
+      ++started;
+      while (!release) std::this_thread::yield();
+    }));
+  while (started < PictureWorkers::Count()) std::this_thread::yield();
+  std::thread::id ranOn;
+  auto job = PictureWorkers::Run([&ranOn] { ranOn = std::this_thread::get_id(); });
+  job->Finish();  // with every worker held, waiting for a worker would never end
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+  release = true;
+  for (auto& b : busy) b->Finish();
+
+  // Many jobs, each done once, whoever ran it.
+  std::vector<int> done(64, 0);
+  std::vector<std::shared_ptr<PictureJob>> jobs;
+  for (size_t i = 0; i < done.size(); ++i) jobs.push_back(PictureWorkers::Run([&done, i] { ++done[i]; }));
+  for (auto& j : jobs) j->Finish();
+  EXPECT_EQ(std::count(done.begin(), done.end(), 1), static_cast<long>(done.size()));
+}
+
+}  // namespace decoding_aside_test
