@@ -373,7 +373,8 @@ bool Image::ResizeInBands(int fromWidth, int fromHeight, int toWidth, int toHeig
         const size_t k = static_cast<size_t>(next - sy.first);
         if (k >= sy.weights.size()) continue;
         std::vector<float>& sum = sums[j % 2];
-        for (size_t i = 0; i < sum.size(); ++i) sum[i] += across[i] * sy.weights[k];
+        const float wy = sy.weights[k];
+        for (size_t i = 0; i < sum.size(); ++i) sum[i] += across[i] * wy;
         if (k + 1 != sy.weights.size()) continue;
         // The new row is whole: into the band, and its sums are free for the row after next.
         band.pixels.resize(static_cast<size_t>(toWidth) * (band.height + 1) * 4);

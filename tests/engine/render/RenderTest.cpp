@@ -461,7 +461,7 @@ TEST(ImageTest, ResizingInBandsGivesTheSamePixelsWithNeitherPictureWhole) {
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x)
       image.pixels.insert(image.pixels.end(), {static_cast<uint8_t>(7 * x), static_cast<uint8_t>(9 * y),
-                                               static_cast<uint8_t>(x * y), static_cast<uint8_t>(x % 5 ? 255 : 90)});
+                                               static_cast<uint8_t>(x * y), static_cast<uint8_t>(x % 5 || y % 3 ? 255 : 90)});
   // Bands of a few rows in, of a few rows out.
   const auto rowsOf = [&](int from, int count) {
     Image rows;
