@@ -139,8 +139,8 @@ BENCHMARK(BM_ColdStartToFirstBuildFrame)->UseManualTime()->Unit(benchmark::kMill
 void BM_ColdStartToFirstMenuFrame(benchmark::State& state) { StartUp(state, game::kMainMenuScene); }
 BENCHMARK(BM_ColdStartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
-/// Peak memory of a scene played for a second by a returning player (from outside).
-/// With ZORVANTA_BENCH_BEFORE, that program plays the same second in each
+/// Peak memory of a scene played for a second by a returning player (from outside),
+/// beside the bare SDL frame's (`bareSdlPeakMB`). With ZORVANTA_BENCH_BEFORE, that program plays the same second in each
 /// iteration too, with the same house left on the build screen: `beforePeakMB`.
 void PeakMemory(benchmark::State& state, const std::string& scene, bool keepDraft = false) {
   if (!ContentFound(state)) return;
@@ -157,8 +157,9 @@ void PeakMemory(benchmark::State& state, const std::string& scene, bool keepDraf
     else
       fs::remove(DraftFile());
   };
-  double peak = 0, earlier = 0;
+  double peak = 0, earlier = 0, bare = 0;
   for (auto _ : state) {
+    bare = std::max(bare, RunProgram({ZORVANTA_BARE_SDL}).peakMb);
     if (before && *before) {
       std::vector<std::string> args = GameArgs(scene, 60);
       args[0] = before;
@@ -172,6 +173,7 @@ void PeakMemory(benchmark::State& state, const std::string& scene, bool keepDraf
     ResetDraft(draft);
   }
   state.counters["peakMB"] = peak;
+  state.counters["bareSdlPeakMB"] = bare;
   if (before && *before) state.counters["beforePeakMB"] = earlier;
 }
 
