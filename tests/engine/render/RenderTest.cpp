@@ -717,16 +717,15 @@ TEST_F(PictureLargerThanTheScreenTest, KeepsOnlyThePartThatShowsAndAMargin) {
 }
 
 TEST_F(PictureLargerThanTheScreenTest, DrawsTheSamePixelsAsTheWholePictureWhereverTheViewGoes) {
-  RenderDevice& device = *RenderDevice::Current();
   auto* background = GameObject::Create("Background");
   auto* renderer = background->AddComponent<SpriteRenderer>();
   renderer->sprite = sprite;
   auto* cameraObject = GameObject::Create("Camera");
   auto* camera = cameraObject->AddComponent<Camera>();
-  const std::shared_ptr<Texture> whole = device.CreateTexture(picture);
   struct View {
     float x, y, size;
     int frames;  // stepped before looking: 1 while moving, more once still
+    int screenWidth = kWidth, screenHeight = kHeight;  // another: a new screen of that size
   };
   // Panned and zoomed in and out, as a child does: each part made again shows what the whole
   // would. Close up, the very same pixels; views sit off the pixel grid, since where a screen
@@ -738,9 +737,23 @@ TEST_F(PictureLargerThanTheScreenTest, DrawsTheSamePixelsAsTheWholePictureWherev
   const View views[] = {{0.13f, 0.07f, 2.4f, 1},  {-7.21f, 2.03f, 2.4f, 1},  {7.04f, -2.17f, 1.23f, 1},
                         {6.63f, -2.31f, 1.17f, 1}, {3.11f, 0.09f, 2.4f, still}, {-9.53f, 0.04f, 1.03f, 1},
                         {-4.02f, 1.07f, 3.2f, 1},  {-4.02f, 1.07f, 3.2f, still}, {3.97f, -0.93f, 3.2f, 1},
-                        {8.06f, 3.12f, 0.81f, 1}};
+                        {8.06f, 3.12f, 0.81f, 1},  {1.03f, 0.21f, 2.4f, 1, 96, 72}, {-1.97f, 0.61f, 1.6f, 1, 96, 72},
+                        {-1.97f, 0.61f, 1.6f, 1, 48, 36}};
+  std::shared_ptr<Texture> whole;
   for (const View& v : views) {
     SCOPED_TRACE(std::to_string(v.x) + "," + std::to_string(v.y) + " zoom " + std::to_string(v.size));
+    if (!whole || RenderDevice::Current()->Width() != v.screenWidth) {
+      // A new screen of another size: larger, more of the picture shows than its part
+      // holds; smaller, the part held would do, but it belongs to the screen that went.
+      RenderOptions ro;
+      ro.width = v.screenWidth;
+      ro.height = v.screenHeight;
+      if (whole) {
+        ASSERT_TRUE(RenderSystem::Install(*engine, ro));
+      }
+      whole = RenderDevice::Current()->CreateTexture(picture);
+    }
+    RenderDevice& device = *RenderDevice::Current();
     cameraObject->localPosition = {v.x, v.y, -10};
     camera->orthographicSize = v.size;
     renderer->flipX = v.x > 5;  // mirrored too
