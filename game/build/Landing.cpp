@@ -171,17 +171,12 @@ void Spots::Add(const Rect& p) {
   for (size_t r = firstRow; r < endRow; ++r)
     heights_.push_back(std::max(0.f, std::min(rows_[r].max, pyMax) - std::max(rows_[r].min, p.y)));
   const size_t row0 = firstRow;
-  // A share that cannot come out above a spot's most is not divided out: below this
-  // fraction of the most times the area, rounding cannot lift it there.
-  constexpr float kSurelyBelow = 1.f - 1.f / (1 << 20);
   for (size_t c = firstColumn; c < endColumn; ++c) {
     const float width = std::max(0.f, std::min(columns_[c].max, pxMax) - std::max(columns_[c].min, p.x));
     float* covered = &covered_[c * rows_.size() + row0];
     for (size_t j = 0; j < heights_.size(); ++j) {
       float& most = covered[j];
-      const float overlap = width * heights_[j];
-      if (overlap < most * area * kSurelyBelow) continue;
-      const float share = overlap / area;
+      const float share = width * heights_[j] / area;
       if (!(most < share)) continue;
       if (most <= kMostCovered && share > kMostCovered) --free_;
       most = share;
