@@ -177,6 +177,8 @@ TEST_F(AtlasWindow, AFrameFromPagesIsTheFrameFromTexturesOfTheirOwn) {
       {Stripes(17, 33, 255, 0, 255), 12, 90, 0.6f, 0, {1, 1, 1, 1}},
       {Stripes(600, 20, 0, 255, 255), -100, 120, 0.5f, 0, {1, 1, 1, 1}},  // too large for a page
   };
+  const auto large = device->CreateTexture(scene.back().picture);
+  EXPECT_FALSE(static_cast<const SdlTexture*>(large.get())->page) << "a picture too large for a page has its own";
   int pageCalls = 0, ownCalls = 0;
   const Image fromPages = Frame(scene, &pageCalls);
   device->UseAtlases(false);
