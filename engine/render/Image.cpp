@@ -3,6 +3,9 @@
 #include <png.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <cerrno>
 #include <cmath>
 #include <csetjmp>
@@ -12,6 +15,7 @@
 
 #include "engine/core/FileAccess.h"
 #include "engine/core/Log.h"
+#include "engine/render/PictureWorkers.h"
 
 namespace engine {
 
@@ -202,12 +206,15 @@ std::optional<Image> Image::LoadPng(const std::string& path, size_t maxBytes, si
   return image;
 }
 
-bool Image::ReadPngInBands(const std::string& path, int rowsPerBand, const RowBand& band, size_t maxBytes,
-                           size_t maxPixels, Origin origin) {
+namespace {
+
+// ReadPngInBands saying why it failed rather than logging it.
+bool ReadBands(const std::string& path, int rowsPerBand, const Image::RowBand& band, size_t maxBytes,
+               size_t maxPixels, Image::Origin origin, std::string& failure) {
   std::string why;
   const auto bytes = FileAccess::ReadAllBytes(path, maxBytes, &why);
   if (!bytes) {
-    Log::Error("The picture " + why);
+    failure = "The picture " + why;
     return false;
   }
   PngDecoding d;
@@ -217,10 +224,94 @@ bool Image::ReadPngInBands(const std::string& path, int rowsPerBand, const RowBa
   d.bandRows = rowsPerBand;
   d.origin = origin;
   if (!ChunksFit(d.bytes, d.why) || !DecodePng(d)) {
-    Log::Error("The picture " + path + " cannot be read: " + d.why);
+    failure = "The picture " + path + " cannot be read: " + d.why;
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool Image::ReadPngInBands(const std::string& path, int rowsPerBand, const RowBand& band, size_t maxBytes,
+                           size_t maxPixels, Origin origin) {
+  std::string failure;
+  const bool read = ReadBands(path, rowsPerBand, band, maxBytes, maxPixels, origin, failure);
+  if (!read) Log::Error(failure);
+  return read;
+}
+
+/// What the worker reading ahead and the thread taking the bands share.
+class Image::BandsAhead {
+ public:
+  ~BandsAhead() {
+    // Never taken: the worker finishes without waiting for anyone.
+    std::lock_guard lock(shared->mutex);
+    shared->abandoned = true;
+    shared->changed.notify_all();
+  }
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::pair<Image, int>> bands;
+    bool done = false, read = false, abandoned = false;
+    std::string failure;
+    // Set when the taking thread reads the picture itself: bands go straight to it.
+    const RowBand* direct = nullptr;
+  };
+  std::shared_ptr<Shared> shared = std::make_shared<Shared>();
+  std::shared_ptr<PictureJob> job;
+};
+
+std::shared_ptr<Image::BandsAhead> Image::ReadPngInBandsAhead(const std::string& path, int rowsPerBand,
+                                                              size_t maxBytes, size_t maxPixels, Origin origin) {
+  auto ahead = std::make_shared<BandsAhead>();
+  ahead->job = PictureWorkers::Run([s = ahead->shared, path, rowsPerBand, maxBytes, maxPixels, origin] {
+    const RowBand sink = [&s](const Image& rows, int firstRow) {
+      if (s->direct) {
+        (*s->direct)(rows, firstRow);
+        return;
+      }
+      std::unique_lock lock(s->mutex);
+      s->changed.wait(lock, [&s] { return s->bands.size() < kBandsAhead || s->abandoned; });
+      if (s->abandoned) return;
+      s->bands.emplace_back(rows, firstRow);
+      s->changed.notify_all();
+    };
+    {
+      std::lock_guard lock(s->mutex);
+      if (s->abandoned) return;  // let go of before a worker came to it
+    }
+    std::string failure;
+    const bool read = ReadBands(path, rowsPerBand, sink, maxBytes, maxPixels, origin, failure);
+    std::lock_guard lock(s->mutex);
+    s->done = true;
+    s->read = read;
+    s->failure = std::move(failure);
+    s->changed.notify_all();
+  });
+  return ahead;
+}
+
+bool Image::TakeBands(BandsAhead& ahead, const RowBand& band) {
+  BandsAhead::Shared& s = *ahead.shared;
+  if (ahead.job->Claim()) {
+    s.direct = &band;
+    ahead.job->RunClaimed();
+  } else {
+    for (;;) {
+      std::unique_lock lock(s.mutex);
+      s.changed.wait(lock, [&s] { return !s.bands.empty() || s.done; });
+      if (s.bands.empty()) break;
+      auto [rows, firstRow] = std::move(s.bands.front());
+      s.bands.pop_front();
+      s.changed.notify_all();
+      lock.unlock();
+      band(rows, firstRow);
+    }
+    ahead.job->Finish();
+  }
+  if (!s.read) Log::Error(s.failure);
+  return s.read;
 }
 
 std::optional<std::pair<int, int>> Image::PngSize(std::string_view png) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,20 @@ struct Image {
   static bool ReadPngInBands(const std::string& path, int rowsPerBand, const RowBand& band,
                              size_t maxBytes = kMaxPngBytes, size_t maxPixels = kMaxPngPixels,
                              Origin origin = Origin::Outside);
+  /// A PNG's rows read in bands on a picture worker, a few bands ahead of the thread
+  /// that takes them (the background's rows decode while the last ones are resampled).
+  class BandsAhead;
+  /// Starts reading `path` as ReadPngInBands would.
+  static std::shared_ptr<BandsAhead> ReadPngInBandsAhead(const std::string& path, int rowsPerBand,
+                                                         size_t maxBytes = kMaxPngBytes,
+                                                         size_t maxPixels = kMaxPngPixels,
+                                                         Origin origin = Origin::Outside);
+  /// Hands the bands over to `band` on this thread, as ReadPngInBands does (reading
+  /// them here when no worker has begun); false, with one log line, when the picture
+  /// cannot be read.
+  static bool TakeBands(BandsAhead& ahead, const RowBand& band);
+  /// Bands a worker reads before the thread taking them catches up.
+  static constexpr size_t kBandsAhead = 3;
   /// The width and height a PNG file declares, read from its header alone.
   static std::optional<std::pair<int, int>> ReadPngSize(const std::string& path);
   /// The same for a PNG's bytes.

@@ -256,7 +256,10 @@ bool Sprite::FinishDecodingAside(RenderDevice& device) {
   a.here.clear();
   a.pictures.clear();
   // The pictures read in bands first, on this thread, while the workers decode the others.
-  for (auto& [sprite, make] : here) make(device);
+  for (auto& [sprite, make] : here) {
+    make(device);
+    sprite->bandsAhead_.reset();  // read ahead for a texture that was not made after all
+  }
   for (Aside::Picture& p : pictures) {
     p.job->Finish();
     p.sprite->TakeAside(device, p.width, p.height, p.halved, *p.result);
@@ -268,8 +271,21 @@ bool Sprite::FinishDecodingAside(RenderDevice& device) {
 bool Sprite::MakeLater(int w, int h, int kind, std::function<void(RenderDevice&)> make) const {
   Aside& a = TheAside();
   if (!a.on) return false;
-  if (a.asked.emplace(this, w, h, kind).second) a.here.emplace_back(this, std::move(make));
+  if (!a.asked.emplace(this, w, h, kind).second) return true;
+  a.here.emplace_back(this, std::move(make));
+  // Its rows are read in bands on a worker from now on, while this thread resamples
+  // and hands on the ones already read once the frame is drawn.
+  if (!bandsAhead_)
+    if (auto file = Resources::Resolve(path, ".png"))
+      bandsAhead_ = Image::ReadPngInBandsAhead(*file, kBandRows, Image::kMaxPngBytes, Image::kMaxPngPixels,
+                                               Image::Origin::Content);
   return true;
+}
+
+bool Sprite::ReadRows(const std::string& file, const Image::RowBand& band) const {
+  if (auto ahead = std::move(bandsAhead_)) return Image::TakeBands(*ahead, band);
+  return Image::ReadPngInBands(file, kBandRows, band, Image::kMaxPngBytes, Image::kMaxPngPixels,
+                               Image::Origin::Content);
 }
 
 bool Sprite::AskedAside(int w, int h) const {
@@ -393,8 +409,7 @@ std::shared_ptr<Texture> Sprite::BandedTexture(RenderDevice& device) const {
       sized = sized && rows.width == width_ && firstRow + rows.height <= height_;
       if (sized) toDevice(rows, firstRow);
     };
-    return Image::ReadPngInBands(*file, kBandRows, band, Image::kMaxPngBytes, Image::kMaxPngPixels,
-                                 Image::Origin::Content) &&
+    return ReadRows(*file, band) &&
            sized;
   });
   // As when decoding whole: a picture that cannot be read (or changed size) is not tried again every frame.
@@ -433,8 +448,7 @@ std::shared_ptr<Texture> Sprite::PartTexture(RenderDevice& device, RectInt part,
       band(full, 0);
       return sized;
     }
-    return Image::ReadPngInBands(*file, kBandRows, band, Image::kMaxPngBytes, Image::kMaxPngPixels,
-                                 Image::Origin::Content) &&
+    return ReadRows(*file, band) &&
            sized;
   };
   std::shared_ptr<Texture> texture;

@@ -184,6 +184,8 @@ class Sprite {
   /// While decoding aside: hands the picture at `w` x `h` to a worker.
   bool HandAside(int w, int h, bool halved) const;
   bool AskedAside(int w, int h) const;
+  /// The picture's rows in bands: from the worker reading them ahead, else read here.
+  bool ReadRows(const std::string& file, const Image::RowBand& band) const;
   void TakeAside(RenderDevice& device, int w, int h, bool halved, AsideResult& result) const;
   void KeepDecoded() const;
   std::shared_ptr<Texture> BandedTexture(RenderDevice& device) const;
@@ -198,6 +200,8 @@ class Sprite {
   mutable bool shapeKnown_ = false;
   bool authoredShape_ = false;
   mutable std::vector<SizedTexture> textures_;
+  /// The picture's rows being read ahead for a texture made in bands (decoding aside).
+  mutable std::shared_ptr<Image::BandsAhead> bandsAhead_;
   mutable uint64_t textureDevice_ = 0;
   /// The part of a picture drawn larger than the screen (GetTexturePart).
   mutable RectInt partPixels_;

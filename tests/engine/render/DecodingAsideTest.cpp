@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -144,6 +145,59 @@ TEST_F(DecodingAsideTest, APictureThatCannotBeDecodedIsSaidOnceAndNotTriedAgain)
   EXPECT_EQ(log.Count("Things/Broken.png cannot be read"), 1u);
   EXPECT_TRUE(Sprite::Load("Things/Broken")->Empty());
   EXPECT_EQ(first.pixels, Shot().pixels) << "the picture that reads is drawn from the first frame on";
+}
+
+TEST_F(DecodingAsideTest, RowsReadAheadAreTheRowsReadHereWhoeverReadsThem) {
+  Write("Tall", Pattern(300, 1000, 40));
+  const std::string file = assets + "/Things/Tall.png";
+  using Bands = std::vector<std::pair<int, std::vector<uint8_t>>>;
+  const auto into = [](Bands& out) {
+    return [&out](const Image& rows, int firstRow) { out.emplace_back(firstRow, rows.pixels); };
+  };
+  Bands here;
+  ASSERT_TRUE(Image::ReadPngInBands(file, 64, into(here)));
+  ASSERT_GT(here.size(), Image::kBandsAhead) << "more bands than a worker reads ahead";
+  for (const bool waitForTheWorker : {false, true}) {
+    SCOPED_TRACE(waitForTheWorker ? "taken once a worker is ahead" : "taken at once");
+    auto ahead = Image::ReadPngInBandsAhead(file, 64);
+    // Another job queued after it ends only after a worker has begun the rows (or none exists).
+    if (waitForTheWorker) PictureWorkers::Run([] {})->Finish();
+    Bands taken;
+    ASSERT_TRUE(Image::TakeBands(*ahead, into(taken)));
+    EXPECT_EQ(taken, here);
+  }
+  // A file that cannot be read says so once, wherever it was read.
+  LogCapture log;
+  auto missing = Image::ReadPngInBandsAhead(assets + "/Things/Nothing.png", 64);
+  Bands none;
+  EXPECT_FALSE(Image::TakeBands(*missing, into(none)));
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(log.Count("Nothing.png"), 1u);
+}
+
+TEST_F(DecodingAsideTest, RowsReadAheadForNobodyLeaveTheWorkersFree) {
+  Write("Tall", Pattern(300, 1000, 40));
+  // Readers left untaken once the workers are on them, their bands queued for nobody.
+  {
+    std::vector<std::shared_ptr<Image::BandsAhead>> readers;
+    for (int i = 0; i < PictureWorkers::kMostWorkers; ++i)
+      readers.push_back(Image::ReadPngInBandsAhead(assets + "/Things/Tall.png", 64));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // time enough to read a few bands
+  }
+  // Every worker comes free for other pictures: none waits for a taker that never comes.
+  std::atomic<int> started = 0;
+  std::atomic<bool> release = false;
+  std::vector<std::shared_ptr<PictureJob>> held;
+  for (int i = 0; i < PictureWorkers::Count(); ++i)
+    held.push_back(PictureWorkers::Run([&] {
+      ++started;
+      while (!release) std::this_thread::yield();
+    }));
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (started < PictureWorkers::Count() && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+  EXPECT_EQ(started, PictureWorkers::Count());
+  release = true;
+  for (auto& job : held) job->Finish();
 }
 
 TEST(PictureWorkersTest, AJobNoWorkerHasTakenRunsOnTheThreadThatWaitsForIt) {
