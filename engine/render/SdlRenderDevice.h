@@ -37,7 +37,7 @@ class SdlTexture final : public Texture {
   ~SdlTexture() override;
   SdlRenderDevice* device = nullptr;  // null once the device is gone
   SDL_Texture* handle = nullptr;      // the page's, when it lives on one
-  mutable bool copying = false;  // drawn with blending off (opaque and untinted)
+  mutable bool copying = false;  // offscreen: its blending is off (opaque and untinted)
   uint64_t id = 0;       // never reused, unlike the address
   /// The page it lives on and where (its own pixels); null for a texture of its own.
   AtlasPage* page = nullptr;
