@@ -408,7 +408,10 @@ std::shared_ptr<Texture> SdlRenderDevice::OnPage(const Image& image, bool opaque
     }
   }
   const SDL_Rect rows{at->x - g, at->y - g, pw, ph};
-  SDL_UpdateTexture(page->handle, &rows, padded.data(), pw * 4);
+  if (SDL_UpdateTexture(page->handle, &rows, padded.data(), pw * 4) != 0) {
+    page->packer.Free(*at);
+    return nullptr;  // a texture of its own, then
+  }
   auto texture = std::static_pointer_cast<SdlTexture>(Adopt(nullptr, w, h, opaque));
   texture->handle = page->handle;
   texture->page = page;
