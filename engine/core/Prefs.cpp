@@ -48,6 +48,15 @@ void Touch() {
   TheStore().changedSinceFailure = true;
 }
 
+// A preference given the value it holds changes nothing, so nothing is written
+// (each write is a crash-safe replace, flushed to the disk).
+void Put(const std::string& key, Prefs::Value value) {
+  auto& values = TheStore().values;
+  if (auto it = values.find(key); it != values.end() && it->second == value) return;
+  values[key] = std::move(value);
+  Touch();
+}
+
 void SetBad(const std::string& path, const std::string& why) {
   const std::string bad = path + ".bad";
   std::error_code ec;
@@ -205,10 +214,7 @@ std::string Prefs::GetString(const std::string& key, const std::string& fallback
   return fallback;
 }
 
-void Prefs::SetInt(const std::string& key, int value) {
-  TheStore().values[key] = value;
-  Touch();
-}
+void Prefs::SetInt(const std::string& key, int value) { Put(key, value); }
 
 void Prefs::SetFloat(const std::string& key, float value) {
   // NaN and infinities have no JSON form; keep the store readable.
@@ -216,14 +222,10 @@ void Prefs::SetFloat(const std::string& key, float value) {
     Log::Error("The preference " + key + " was given a value that is not a number; it is left as it was.");
     return;
   }
-  TheStore().values[key] = value;
-  Touch();
+  Put(key, value);
 }
 
-void Prefs::SetString(const std::string& key, const std::string& value) {
-  TheStore().values[key] = value;
-  Touch();
-}
+void Prefs::SetString(const std::string& key, const std::string& value) { Put(key, value); }
 
 bool Prefs::HasKey(const std::string& key) { return TheStore().values.contains(key); }
 

@@ -1,10 +1,12 @@
 #include <pwd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <filesystem>
 #include <optional>
 
@@ -298,6 +300,40 @@ TEST_F(StorageTest, PreferencesAreWrittenAtMostOnceASecondWhileTheyChange) {
   world().RegisterScene("Empty", [] {});
   world().LoadSceneNow("Empty");
   EXPECT_EQ(nlohmann::json::parse(*FileAccess::ReadAllText(Prefs::FilePath()))["mute"]["int"], 0);
+}
+
+TEST_F(StorageTest, APreferenceGivenTheValueItHoldsIsNotWrittenAgain) {
+  // Each write replaces the file (a new one renamed over it), so its identity tells a write.
+  const auto identity = [] {
+    struct stat info {};
+    return ::stat(Prefs::FilePath().c_str(), &info) == 0 ? info.st_ino : 0;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> set, same, other;
+  };
+  const Case cases[] = {
+      {"int", [] { Prefs::SetInt("mute", 1); }, [] { Prefs::SetInt("mute", 1); }, [] { Prefs::SetInt("mute", 0); }},
+      {"float", [] { Prefs::SetFloat("musicVolume", -4.5f); }, [] { Prefs::SetFloat("musicVolume", -4.5f); },
+       [] { Prefs::SetFloat("musicVolume", -5.f); }},
+      {"text", [] { Prefs::SetString("name", "Ada"); }, [] { Prefs::SetString("name", "Ada"); },
+       [] { Prefs::SetString("name", "Bo"); }},
+      // The same number as another kind is a change: the file says which kind it is.
+      {"kind", [] { Prefs::SetInt("level", 2); }, [] { Prefs::SetInt("level", 2); }, [] { Prefs::SetFloat("level", 2.f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.set();
+    ASSERT_TRUE(Prefs::Save());
+    const auto written = identity();
+    ASSERT_NE(written, 0u);
+    c.same();
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_EQ(identity(), written) << "written again for nothing";
+    c.other();
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_NE(identity(), written) << "a change is written";
+  }
 }
 
 TEST_F(StorageTest, AFailingPreferenceWriteIsSaidOnceAndTriedAgainLater) {
