@@ -74,6 +74,12 @@ std::optional<ScriptPoint> ParsePoint(const std::string& word) {
   } else if (word.starts_with("obj:")) {
     p.kind = ScriptPoint::Kind::Object;
     p.path = after("obj:");
+    // obj:PATH+X,Y: that far (world units) from the object's own point, e.g. onto a
+    // roof's tiles above the edge it hangs from.
+    if (const size_t plus = p.path.rfind('+'); plus != std::string::npos) {
+      if (!ParsePair(p.path.substr(plus + 1), p.x, p.y)) return std::nullopt;
+      p.path.resize(plus);
+    }
     if (p.path.empty()) return std::nullopt;
   } else if (!ParsePair(word, p.x, p.y)) {
     return std::nullopt;

@@ -139,7 +139,7 @@ std::optional<Vector2> ScriptRunner::Resolve(const ScriptPoint& p, std::string& 
           reason = "no object is found at \"" + p.path + "\"";
           return std::nullopt;
         }
-        at = o->Position();
+        at = o->Position() + engine::Vector3{p.x, p.y, 0};
       }
       const engine::Vector3 s = camera->WorldToScreen(at);
       return Vector2{s.x, s.y};

@@ -16,6 +16,8 @@ TEST(Automation, ScriptErrorsGiveStatusTwoWithTheirLine) {
       {"# a comment\n\ntap 12;40\n", "script line 3: tap needs one point"},
       {"frames 1\nclick \"No Such Button\"\n", "script line 2: no UI element is found at \"No Such Button\""},
       {"tap obj:/Nowhere/Part\n", "script line 1: no object is found at \"/Nowhere/Part\""},
+      {"tap obj:/Nowhere/Part+0,0.5\n", "script line 1: no object is found at \"/Nowhere/Part\""},
+      {"tap obj:Building+0;1\n", "script line 1: tap needs one point"},
       {"drag 1,1\n", "script line 1: drag needs two points"},
       {"click \"open quote\n", "script line 1: a double quote is not closed"},
       {"frames 1\nwait nan\n", "script line 2: wait needs seconds"},
@@ -119,5 +121,26 @@ TEST(Automation, TouchesAsFarAsANumberGoesAreTouchesOfNothing) {
     const auto run = Play(far, args);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.Dump("far.json")["scene"], args[1]);
+  }
+}
+
+TEST(Automation, TheDemoBuildsItsHouseAtEveryScreenSize) {
+  // The demo (tools/demo.script, what scripts/play shows) carries each part from
+  // where it lands, so it builds the same house wherever the parts arrive.
+  std::ifstream in(std::string(ZORVANTA_TEST_DIR) + "/../tools/demo.script");
+  const std::string demo(std::istreambuf_iterator<char>(in), {});
+  ASSERT_FALSE(demo.empty());
+  for (const char* screen : {"1920x1080", "2400x1080", "2048x1536", "1080x2400"}) {
+    SCOPED_TRACE(screen);
+    auto run = Play(demo, {"--pref", "tutorial=1", "--scene", "MainMenu", "--screen", screen, "--dpi",
+                           std::string(screen) == "2048x1536" ? "264" : "400"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto dump = run.Dump("demo.json");
+    for (const char* placed : {"Bungalow Base/WallAnchor/Bungalow_Brick_Zorvanta_20221003",
+                               "Bungalow Base/RoofAnchor/Bungalow_Roof_Tiles"}) {
+      bool found = false;
+      for (auto& o : dump["objects"]) found = found || o["path"] == std::string("Building/") + placed;
+      EXPECT_TRUE(found) << placed;
+    }
   }
 }
