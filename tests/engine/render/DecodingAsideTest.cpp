@@ -6,16 +6,15 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
 #include "engine/core/Core.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderFixture.h"
 #include "engine/render/PictureWorkers.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "support/EngineFixture.h"
 
 namespace decoding_aside_test {
 
@@ -23,51 +22,19 @@ using namespace engine;
 
 constexpr int kScreenWidth = 160, kScreenHeight = 120;
 
-/// A picture whose every pixel tells where it is, so a wrong copy shows.
-Image Pattern(int w, int h, uint8_t seed) {
-  Image image;
-  image.width = w;
-  image.height = h;
-  image.pixels.resize(static_cast<size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = image.At(x, y);
-      p[0] = static_cast<uint8_t>(x * 7 + seed);
-      p[1] = static_cast<uint8_t>(y * 5 + seed);
-      p[2] = static_cast<uint8_t>((x ^ y) + seed);
-      p[3] = 255;
-    }
-  return image;
-}
+using render_test::GradientPicture;
 
-class DecodingAsideTest : public testing_support::EngineTest {
+class DecodingAsideTest : public render_test::SpriteAssetTest {
  protected:
   void SetUp() override {
-    assets = testing_support::MakeTempDir("aside-assets");
-    std::filesystem::create_directories(assets + "/Things");
-    options.assetDir = assets;
-    EngineTest::SetUp();
-    Sprite::ClearCache();
-    RenderOptions ro;
-    ro.width = kScreenWidth;
-    ro.height = kScreenHeight;
-    ASSERT_TRUE(RenderSystem::Install(*engine, ro));
-    RenderSystem::clearColor = {0, 0, 0, 1};
+    SpriteAssetTest::SetUp();
+    OpenScreen(kScreenWidth, kScreenHeight);
     auto* camera = GameObject::Create("Camera");
     camera->localPosition = {0, 0, -10};
     camera->AddComponent<Camera>()->orthographicSize = kScreenHeight / 20.f;  // ten pixels a unit
   }
-  void TearDown() override {
-    EngineTest::TearDown();
-    Sprite::ClearCache();
-    Resources::SetRoot(ZORVANTA_ASSET_DIR);
-    std::filesystem::remove_all(assets);
-  }
   /// Writes Things/`name`.png, ten pixels to a world unit.
-  void Write(const std::string& name, const Image& image) {
-    ASSERT_TRUE(FileAccess::WriteAllBytes(assets + "/Things/" + name + ".png", *image.EncodePng()));
-    ASSERT_TRUE(FileAccess::WriteAllText(assets + "/Things/" + name + ".sprite.json", R"({"pixelsPerUnit": 10})"));
-  }
+  void Write(const std::string& name, const Image& image) { WritePicture(name, image, 10); }
   void Place(const std::string& name, Vector3 at, float scale = 1.f) {
     auto* o = GameObject::Create(name);
     o->localPosition = at;
@@ -78,18 +45,17 @@ class DecodingAsideTest : public testing_support::EngineTest {
     Frames(1);
     return RenderDevice::Current()->Capture();
   }
-  std::string assets;
 };
 
 TEST_F(DecodingAsideTest, TheFirstFrameShowsEveryNewPictureAsTheFramesAfterItDo) {
   // Pictures drawn at their size, at half their size, twice at one size, one larger
   // than the screen (kept in part), and one read in bands drawn by a pass of its own.
-  Write("AtSize", Pattern(40, 20, 10));
-  Write("Halved", Pattern(40, 40, 60));
-  Write("Twice", Pattern(16, 16, 120));
-  Write("Background", Pattern(1100, 1000, 30));
-  Write("Banded", Pattern(1100, 1000, 200));
-  ASSERT_GE(size_t{1100} * 1000 * 4, Sprite::kBandedBytes);
+  Write("AtSize", GradientPicture(40, 20, true));
+  Write("Halved", GradientPicture(40, 40, true));
+  Write("Twice", GradientPicture(16, 16, true));
+  Write("Background", GradientPicture(1100, 1000, true));
+  Write("Banded", GradientPicture(1000, 1100, true));
+  ASSERT_GE(size_t{1000} * 1100 * 4, Sprite::kBandedBytes);
   Place("Background", {0, 0, 5});
   Place("AtSize", {-4, 3, 0});
   Place("Halved", {3, 3, 0}, 0.5f);
@@ -115,7 +81,7 @@ TEST_F(DecodingAsideTest, TheFirstFrameShowsEveryNewPictureAsTheFramesAfterItDo)
 }
 
 TEST_F(DecodingAsideTest, ASpriteLetGoOfWhileItsPictureIsDecodedAsideIsNotTouched) {
-  Write("Gone", Pattern(40, 20, 10));
+  Write("Gone", GradientPicture(40, 20, true));
   RenderDevice& device = *RenderDevice::Current();
   Sprite::BeginDecodingAside();
   {
@@ -129,14 +95,14 @@ TEST_F(DecodingAsideTest, ASpriteLetGoOfWhileItsPictureIsDecodedAsideIsNotTouche
 }
 
 TEST_F(DecodingAsideTest, APictureThatCannotBeDecodedIsSaidOnceAndNotTriedAgain) {
-  Write("Broken", Pattern(40, 20, 10));
+  Write("Broken", GradientPicture(40, 20, true));
   // The header stands (its size is read at load), the compressed rows do not.
   const std::string file = assets + "/Things/Broken.png";
   std::string bytes = *FileAccess::ReadAllBytes(file, 1 << 20, nullptr);
   const size_t rows = bytes.find("IDAT") + 4;
   for (size_t i = rows + 2; i < rows + 40 && i < bytes.size(); ++i) bytes[i] = '\xff';
   ASSERT_TRUE(FileAccess::WriteAllText(file, bytes));
-  Write("Fine", Pattern(16, 16, 90));
+  Write("Fine", GradientPicture(16, 16, true));
   Place("Broken", {-3, 0, 0});
   Place("Fine", {3, 0, 0});
   LogCapture log;
@@ -148,7 +114,7 @@ TEST_F(DecodingAsideTest, APictureThatCannotBeDecodedIsSaidOnceAndNotTriedAgain)
 }
 
 TEST_F(DecodingAsideTest, RowsReadAheadAreTheRowsReadHereWhoeverReadsThem) {
-  Write("Tall", Pattern(300, 1000, 40));
+  Write("Tall", GradientPicture(300, 1000, true));
   const std::string file = assets + "/Things/Tall.png";
   using Bands = std::vector<std::pair<int, std::vector<uint8_t>>>;
   const auto into = [](Bands& out) {
@@ -176,7 +142,7 @@ TEST_F(DecodingAsideTest, RowsReadAheadAreTheRowsReadHereWhoeverReadsThem) {
 }
 
 TEST_F(DecodingAsideTest, RowsReadAheadForNobodyLeaveTheWorkersFree) {
-  Write("Tall", Pattern(300, 1000, 40));
+  Write("Tall", GradientPicture(300, 1000, true));
   // Readers left untaken once the workers are on them, their bands queued for nobody.
   {
     std::vector<std::shared_ptr<Image::BandsAhead>> readers;

@@ -27,21 +27,7 @@ Rgb At(const Image& shot, int x, int y) {
   return {p[0], p[1], p[2]};
 }
 
-Image Picture(int w, int h, bool opaque) {
-  Image image;
-  image.width = w;
-  image.height = h;
-  image.pixels.resize(static_cast<size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = image.At(x, y);
-      p[0] = static_cast<uint8_t>(x * 255 / std::max(1, w - 1));
-      p[1] = static_cast<uint8_t>(y * 255 / std::max(1, h - 1));
-      p[2] = static_cast<uint8_t>((x + y) % 2 ? 200 : 40);
-      p[3] = opaque ? 255 : 128;
-    }
-  return image;
-}
+Image Picture(int w, int h, bool opaque) { return render_test::GradientPicture(w, h, opaque); }
 
 void Quad(RenderDevice& device, const Texture* texture, float x0, float y0, float x1, float y1,
           Color color = Color::White()) {

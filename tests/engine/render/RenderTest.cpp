@@ -261,33 +261,6 @@ TEST(ImageTest, TextEntriesAreWrittenBeforeThePixelsAndFoundByName) {
   EXPECT_FALSE(Image::PngText("not a picture", "Zorvanta slot"));
 }
 
-class SpriteAssetTest : public testing_support::EngineTest {
- protected:
-  void SetUp() override {
-    assets = testing_support::MakeTempDir("assets");
-    std::filesystem::create_directories(assets + "/Things");
-    Image image;
-    image.width = 40;
-    image.height = 20;
-    image.pixels.assign(40 * 20 * 4, 255);
-    for (const char* name : {"Plain", "Posed"})
-      FileAccess::WriteAllBytes(assets + "/Things/" + name + ".png", *image.EncodePng());
-    FileAccess::WriteAllText(assets + "/Things/Posed.sprite.json",
-                             R"({"pixelsPerUnit": 200, "pivot": [0.5, 0],
-                                 "physicsShape": [[[-0.1, 0], [0.1, 0], [0, 0.1]]]})");
-    options.assetDir = assets;
-    EngineTest::SetUp();
-    Sprite::ClearCache();
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    Sprite::ClearCache();
-    Resources::SetRoot(ZORVANTA_ASSET_DIR);
-    std::filesystem::remove_all(assets);
-  }
-  std::string assets;
-};
-
 TEST_F(SpriteAssetTest, LoadsWithSidecarOrDefaultsAndIsKept) {
   auto posed = Sprite::Load("Things/Posed");
   ASSERT_TRUE(posed);
@@ -638,11 +611,7 @@ class PictureLargerThanTheScreenTest : public SpriteAssetTest {
  protected:
   void SetUp() override {
     SpriteAssetTest::SetUp();
-    RenderOptions ro;
-    ro.width = kWidth;
-    ro.height = kHeight;
-    ASSERT_TRUE(RenderSystem::Install(*engine, ro));
-    RenderSystem::clearColor = {0, 0, 0, 1};
+    OpenScreen(kWidth, kHeight);
     picture.width = 200;
     picture.height = 100;
     picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height * 4);
@@ -654,8 +623,7 @@ class PictureLargerThanTheScreenTest : public SpriteAssetTest {
         p[2] = static_cast<uint8_t>(7 * x + 13 * y);
         p[3] = 255;
       }
-    FileAccess::WriteAllBytes(assets + "/Things/Meadow.png", *picture.EncodePng());
-    FileAccess::WriteAllText(assets + "/Things/Meadow.sprite.json", R"({"pixelsPerUnit": 10})");
+    WritePicture("Meadow", picture, 10);
     sprite = Sprite::Load("Things/Meadow");
     ASSERT_TRUE(sprite);
   }
