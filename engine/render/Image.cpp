@@ -402,6 +402,30 @@ Image Halved(const Image& src) {
 
 }  // namespace
 
+namespace {
+
+// One old row across: each new pixel the weighted sum of its taps, in premultiplied
+// floats. `Taps` fixes their number (0: `taps` says it).
+template <size_t Taps>
+void Across(const uint8_t* line, const int* tapFirst, const float* weight, const float* alphaOf, int toWidth,
+            float* into, size_t taps = Taps) {
+  const size_t n = Taps ? Taps : taps;
+  for (int x = 0; x < toWidth; ++x, weight += n, into += 4) {
+    float acc[4] = {0, 0, 0, 0};
+    const uint8_t* p = line + static_cast<ptrdiff_t>(tapFirst[x]) * 4;
+    for (size_t k = 0; k < n; ++k, p += 4) {
+      const float a = weight[k] * alphaOf[p[3]];
+      acc[0] += p[0] * a;
+      acc[1] += p[1] * a;
+      acc[2] += p[2] * a;
+      acc[3] += a;
+    }
+    std::copy(acc, acc + 4, into);
+  }
+}
+
+}  // namespace
+
 bool Image::ResizeInBands(int fromWidth, int fromHeight, int toWidth, int toHeight,
                           const std::function<bool(const RowBand&)>& source, const RowBand& sink, int rowsPerBand) {
   if (fromWidth <= 0 || fromHeight <= 0 || toWidth <= 0 || toHeight <= 0 || toWidth > fromWidth ||
@@ -445,19 +469,11 @@ bool Image::ResizeInBands(int fromWidth, int fromHeight, int toWidth, int toHeig
     if (!fits) return;
     for (int r = 0; r < rows.height; ++r, ++next) {
       const uint8_t* line = rows.At(0, r);
-      const float* weight = tapWeight.data();
-      float* into = across.data();
-      for (int x = 0; x < toWidth; ++x, weight += taps, into += 4) {
-        float acc[4] = {0, 0, 0, 0};
-        const uint8_t* p = line + static_cast<ptrdiff_t>(tapFirst[static_cast<size_t>(x)]) * 4;
-        for (size_t k = 0; k < taps; ++k, p += 4) {
-          const float a = weight[k] * alphaOf[p[3]];
-          acc[0] += p[0] * a;
-          acc[1] += p[1] * a;
-          acc[2] += p[2] * a;
-          acc[3] += a;
-        }
-        std::copy(acc, acc + 4, into);
+      // The usual tap counts get a loop of their own, unrolled; the sums are the same.
+      switch (taps) {
+        case 2: Across<2>(line, tapFirst.data(), tapWeight.data(), alphaOf, toWidth, across.data()); break;
+        case 3: Across<3>(line, tapFirst.data(), tapWeight.data(), alphaOf, toWidth, across.data()); break;
+        default: Across<0>(line, tapFirst.data(), tapWeight.data(), alphaOf, toWidth, across.data(), taps); break;
       }
       for (int j = done; j < toHeight && ys[static_cast<size_t>(j)].first <= next; ++j) {
         const Span& sy = ys[static_cast<size_t>(j)];
