@@ -57,25 +57,111 @@ struct Run {
   double peakMb = 0;
 };
 
-/// Runs a program to its end; its wall time and peak resident memory.
-Run RunProgram(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const auto start = Clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (!freopen("/dev/null", "w", stderr)) _exit(126);
-    execv(argv[0], argv.data());
-    _exit(127);
+/// Starts the measured programs from a small process of its own, forked before
+/// the bench grows. A program's peak memory counts what its process held when it
+/// was forked, and by the later rows the bench holds a GL driver and whole scenes:
+/// forked from the bench itself, every program would weigh at least that much.
+class Starter {
+ public:
+  static Starter& Instance() {
+    static Starter starter;
+    return starter;
   }
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  return {Milliseconds(start), usage.ru_maxrss / 1024.0};
-}
+
+  /// Runs a program to its end; its wall time and peak resident memory.
+  Run Start(const std::vector<std::string>& args) {
+    std::string message;
+    for (const std::string& a : args) message += a + '\0';
+    const uint32_t size = static_cast<uint32_t>(message.size());
+    Run run;
+    if (!WriteAll(toStarter_, &size, sizeof size) || !WriteAll(toStarter_, message.data(), size) ||
+        !ReadAll(fromStarter_, &run, sizeof run))
+      run = Direct(args);  // no starter (it could not be made): from the bench itself
+    return run;
+  }
+
+ private:
+  Starter() {
+    signal(SIGPIPE, SIG_IGN);  // a starter gone is a failed write, not the bench's end
+    int ask[2], answer[2];
+    if (pipe(ask) != 0 || pipe(answer) != 0) return;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(ask[1]);
+      close(answer[0]);
+      Serve(ask[0], answer[1]);
+    }
+    close(ask[0]);
+    close(answer[1]);
+    if (pid < 0) return;
+    toStarter_ = ask[1];
+    fromStarter_ = answer[0];
+  }
+
+  [[noreturn]] static void Serve(int in, int out) {
+    uint32_t size = 0;
+    while (ReadAll(in, &size, sizeof size)) {
+      std::string message(size, '\0');
+      if (!ReadAll(in, message.data(), size)) break;
+      std::vector<std::string> args;
+      for (size_t from = 0; from < message.size();) {
+        const size_t end = message.find('\0', from);
+        args.push_back(message.substr(from, end - from));
+        from = end + 1;
+      }
+      const Run run = Direct(args);
+      if (!WriteAll(out, &run, sizeof run)) break;
+    }
+    _exit(0);  // the bench has ended: nothing of its own to tidy
+  }
+
+  static Run Direct(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const auto start = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      setenv("SDL_VIDEODRIVER", "dummy", 1);
+      if (!freopen("/dev/null", "w", stderr)) _exit(126);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    return {Milliseconds(start), usage.ru_maxrss / 1024.0};
+  }
+
+  static bool WriteAll(int fd, const void* data, size_t n) {
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+      const ssize_t done = write(fd, p, n);
+      if (done <= 0) return false;
+      p += done;
+      n -= static_cast<size_t>(done);
+    }
+    return true;
+  }
+  static bool ReadAll(int fd, void* data, size_t n) {
+    char* p = static_cast<char*>(data);
+    while (n > 0) {
+      const ssize_t done = read(fd, p, n);
+      if (done <= 0) return false;
+      p += done;
+      n -= static_cast<size_t>(done);
+    }
+    return true;
+  }
+
+  int toStarter_ = -1, fromStarter_ = -1;
+};
+
+// Made as the bench starts, while it is still small.
+[[maybe_unused]] Starter& starter = Starter::Instance();
+
+Run RunProgram(const std::vector<std::string>& args) { return Starter::Instance().Start(args); }
 
 /// The house a run left on the build screen, which the next run would bring back.
 fs::path DraftFile() { return kRoot / "program" / "data" / (std::string(game::BuildDraft::kDraftName) + ".json"); }
