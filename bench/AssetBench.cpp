@@ -134,26 +134,19 @@ class Starter {
     return {Milliseconds(start), usage.ru_maxrss / 1024.0};
   }
 
-  static bool WriteAll(int fd, const void* data, size_t n) {
-    const char* p = static_cast<const char*>(data);
+  /// All `n` bytes through `fd` by `move` (read or write), however many calls it takes.
+  template <class Move, class Byte>
+  static bool Whole(Move move, int fd, Byte* p, size_t n) {
     while (n > 0) {
-      const ssize_t done = write(fd, p, n);
+      const ssize_t done = move(fd, p, n);
       if (done <= 0) return false;
       p += done;
       n -= static_cast<size_t>(done);
     }
     return true;
   }
-  static bool ReadAll(int fd, void* data, size_t n) {
-    char* p = static_cast<char*>(data);
-    while (n > 0) {
-      const ssize_t done = read(fd, p, n);
-      if (done <= 0) return false;
-      p += done;
-      n -= static_cast<size_t>(done);
-    }
-    return true;
-  }
+  static bool WriteAll(int fd, const void* data, size_t n) { return Whole(::write, fd, static_cast<const char*>(data), n); }
+  static bool ReadAll(int fd, void* data, size_t n) { return Whole(::read, fd, static_cast<char*>(data), n); }
 
   int toStarter_ = -1, fromStarter_ = -1;
 };

@@ -2,6 +2,10 @@
 
 #include <png.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -410,6 +414,26 @@ template <size_t Taps>
 void Across(const uint8_t* line, const int* tapFirst, const float* weight, const float* alphaOf, int toWidth,
             float* into, size_t taps = Taps) {
   const size_t n = Taps ? Taps : taps;
+#if defined(__SSE2__)
+  // The four sums side by side, each lane doing what its own sum below does (the
+  // alpha lane adds 1 x a, which is a): the very same floats, four at a time.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+  const __m128 one = _mm_set1_ps(1.f);
+  for (int x = 0; x < toWidth; ++x, weight += n, into += 4) {
+    __m128 acc = _mm_setzero_ps();
+    const uint8_t* p = line + static_cast<ptrdiff_t>(tapFirst[x]) * 4;
+    for (size_t k = 0; k < n; ++k, p += 4) {
+      const float a = weight[k] * alphaOf[p[3]];
+      int32_t pixel;
+      std::memcpy(&pixel, p, 4);
+      const __m128i wide = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(pixel), zero), zero);
+      const __m128 colour = _mm_or_ps(_mm_andnot_ps(alphaLane, _mm_cvtepi32_ps(wide)), _mm_and_ps(alphaLane, one));
+      acc = _mm_add_ps(acc, _mm_mul_ps(colour, _mm_set1_ps(a)));
+    }
+    _mm_storeu_ps(into, acc);
+  }
+#else
   for (int x = 0; x < toWidth; ++x, weight += n, into += 4) {
     float acc[4] = {0, 0, 0, 0};
     const uint8_t* p = line + static_cast<ptrdiff_t>(tapFirst[x]) * 4;
@@ -422,6 +446,7 @@ void Across(const uint8_t* line, const int* tapFirst, const float* weight, const
     }
     std::copy(acc, acc + 4, into);
   }
+#endif
 }
 
 }  // namespace
@@ -493,8 +518,18 @@ bool Image::ResizeInBands(int fromWidth, int fromHeight, int toWidth, int toHeig
             continue;
           }
           const float unpremultiply = 1.f / acc[3];
+#if defined(__SSE2__)
+          // The four channels side by side, each as its own line below.
+          __m128 v = _mm_mul_ps(_mm_loadu_ps(acc), _mm_set_ps(255.f, unpremultiply, unpremultiply, unpremultiply));
+          v = _mm_add_ps(_mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.f)), _mm_set1_ps(0.5f));
+          __m128i bytes = _mm_cvttps_epi32(v);
+          bytes = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), bytes);
+          const int32_t pixel = _mm_cvtsi128_si32(bytes);
+          std::memcpy(o, &pixel, 4);
+#else
           for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(std::clamp(acc[c] * unpremultiply, 0.f, 255.f) + 0.5f);
           o[3] = static_cast<uint8_t>(std::clamp(acc[3] * 255.f, 0.f, 255.f) + 0.5f);
+#endif
         }
         std::fill(sum.begin(), sum.end(), 0.f);
         ++band.height;
