@@ -722,7 +722,9 @@ void BM_LoadSavedBuilding(benchmark::State& state) {
   state.counters["usPerPart"] = benchmark::Counter(runs, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["parseUsPerPart"] = parseMs * 1000.0 / runs;
 }
-BENCHMARK(BM_LoadSavedBuilding)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(10);
+// Each size loads for half a second at least: ten loads of a small house were too few
+// to tell its cost from the noise around it.
+BENCHMARK(BM_LoadSavedBuilding)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 /// Writing a saved building of 1,000 parts, and beside it a bare parse of the same text.
 void BM_SaveBuilding(benchmark::State& state) {
