@@ -299,14 +299,9 @@ BuildArrangement Arrange(const ScreenLayout& L) {
   auto ToWorld = [&](engine::Rect mm) {
     return engine::Rect{camX + (mm.x - W / 2) / ppu, camY + (mm.y - H / 2) / ppu, mm.width / ppu, mm.height / ppu};
   };
-  // Parts arrive in the area; while a zoom that is put away waits, down to the bottom strip too.
-  engine::Rect arrival = a.area;
-  if (a.zoomPutAway) {
-    const float lowest = L.LowestMm(left, W);
-    arrival.height += std::max(0.f, arrival.y - lowest);
-    arrival.y = std::min(arrival.y, lowest);
-  }
-  a.areaWorld = ToWorld(arrival);
+  // Parts arrive in the area, above the zoom's strip even while a zoom put away waits
+  // there: it comes back when the panel closes, and a part under it could not be taken.
+  a.areaWorld = ToWorld(a.area);
   // A zoom put away is not beside the open panel, where parts arrive.
   const float lowLeft = a.zoomPutAway ? W : std::min(a.zoom.x, a.tools.x) - g;
   a.lowCorner = ToWorld({lowLeft, 0, W - lowLeft, std::max(a.zoom.YMax(), a.tools.YMax()) + g});

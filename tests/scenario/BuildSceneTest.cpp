@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "ScenarioRunner.h"
+#include "ScreenView.h"
 
 using nlohmann::json;
 using scenario::Object;
@@ -327,4 +328,37 @@ TEST(BuildScene, BackWithAnUnsavedHouseKeepsItForTheNextVisitAndAnEmptyOneLeaves
   EXPECT_EQ(scenario::LogCount(cleared.Dump("gone.json"), "The empty building leaves no draft."), 1u);
   EXPECT_EQ(CountParts(cleared.Dump("empty.json"), "Door"), 0u);
   EXPECT_FALSE(std::filesystem::exists(cleared.File("data/Draft.json")));
+}
+
+TEST(BuildScene, GardenPartsPressedWithThePanelOpenLieClearOfTheZoomOnceItCloses) {
+  // On the smallest phones the zoom waits while the panel is open; a flower that
+  // arrived where it comes back could not be taken once the panel closed.
+  struct Case {
+    const char* screen;
+    const char* dpi;
+  };
+  for (const Case& c : {Case{"2400x1080", "515"}, Case{"2400x1080", "400"}, Case{"1920x1080", "160"},
+                        Case{"2048x1536", "264"}, Case{"1080x2400", "400"}}) {
+    SCOPED_TRACE(std::string(c.screen) + "@" + c.dpi);
+    const auto run = Play(
+        "frames 3\nclick \"Build Toggle\"\nwait 1.2\nclick \"Garden Toggle\"\nwait 0.4\n"
+        "click \"Grid/Flowers_Daisy\"\nwait 0.3\nclick \"Grid/Flowers_Tulips\"\nwait 0.3\n"
+        "click \"Grid/Flowers_Daisy\"\nwait 0.3\nclick \"Build Toggle\"\nwait 1.5\ndump closed.json\n",
+        {"--pref", "tutorial=1", "--screen", c.screen, "--dpi", c.dpi});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const json dump = run.Dump("closed.json");
+    const json* zoom = nullptr;
+    for (auto& o : dump["objects"])
+      if (o["path"] == "Interface/Main UI/Zoom" && o["active"] == true) zoom = &o;
+    ASSERT_NE(zoom, nullptr);
+    const scenario::Box zoomBox = scenario::BoxOf((*zoom)["ui"]["screenRect"]);
+    int flowers = 0;
+    for (auto& o : dump["objects"]) {
+      if (!std::string(o["path"]).starts_with("Building/Flowers") || !o.contains("sprite")) continue;
+      ++flowers;
+      const scenario::Box part = scenario::BoxOf(o["sprite"]["screenRect"]);
+      EXPECT_FALSE(part.Overlaps(zoomBox)) << o["path"];
+    }
+    EXPECT_EQ(flowers, 3);
+  }
 }
