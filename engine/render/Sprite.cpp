@@ -632,26 +632,12 @@ const Texture* Sprite::GetTexture(RenderDevice& device, float drawnWidth, float 
   const bool drawnJustBefore = frame - lastAsked_ <= 1;
   lastAsked_ = frame;
   // Drawn at full size or larger (or mirrored to a size of nothing): the picture itself.
-  if (w >= width_ || h >= height_ || w <= 0 || h <= 0) {
-    const bool made = std::any_of(textures_.begin(), textures_.end(), [&](auto& t) { return t.width == width_ && t.height == height_; });
-    if (drawnJustBefore && !made && !textures_.empty() && !SpendCopyBudget(static_cast<size_t>(width_) * height_)) {
-      // Growing past its copies while this frame's are made: the largest there is, for now.
-      const auto largest = std::max_element(textures_.begin(), textures_.end(), [](auto& a, auto& b) { return a.width < b.width; });
-      return TextureOfSize(device, largest->width, largest->height, largest->halved);
-    }
-    return TextureOfSize(device, width_, height_, false);
-  }
-  // The smallest halving that is still at least as large as drawn.
-  auto halving = [&](bool budgeted) {
-    int hw = width_, hh = height_;
-    while ((hw + 1) / 2 >= w && (hh + 1) / 2 >= h && hw > 1 && hh > 1) {
-      hw = (hw + 1) / 2;
-      hh = (hh + 1) / 2;
-    }
-    const bool made = std::any_of(textures_.begin(), textures_.end(), [&](auto& t) { return t.width == hw && t.height == hh; });
+  // A texture of that size, made now unless this frame's copies are made: then, for a
+  // few frames, the smallest there is that still covers the drawn size, else the largest
+  // (a little soft).
+  auto madeOrStandIn = [&](int tw, int th, bool budgeted) {
+    const bool made = std::any_of(textures_.begin(), textures_.end(), [&](auto& t) { return t.width == tw && t.height == th; });
     if (budgeted && !made && !SpendCopyBudget(static_cast<size_t>(width_) * height_)) {
-      // This frame's copies are made: for now the smallest texture there is that still
-      // covers the size, else the largest (a little soft for a few frames).
       const SizedTexture *cover = nullptr, *largest = nullptr;
       for (const SizedTexture& t : textures_) {
         if (t.width >= w && t.height >= h && (!cover || t.width < cover->width)) cover = &t;
@@ -660,7 +646,17 @@ const Texture* Sprite::GetTexture(RenderDevice& device, float drawnWidth, float 
       if (!cover) cover = largest;
       if (cover) return TextureOfSize(device, cover->width, cover->height, cover->halved);
     }
-    return TextureOfSize(device, hw, hh, hw != width_ || hh != height_);
+    return TextureOfSize(device, tw, th, tw != width_ || th != height_);
+  };
+  if (w >= width_ || h >= height_ || w <= 0 || h <= 0) return madeOrStandIn(width_, height_, drawnJustBefore);
+  // The smallest halving that is still at least as large as drawn.
+  auto halving = [&](bool budgeted) {
+    int hw = width_, hh = height_;
+    while ((hw + 1) / 2 >= w && (hh + 1) / 2 >= h && hw > 1 && hh > 1) {
+      hw = (hw + 1) / 2;
+      hh = (hh + 1) / 2;
+    }
+    return madeOrStandIn(hw, hh, budgeted);
   };
   // Drawn larger than the screen (a background): only a screen's worth shows,
   // and the device resamples just that, so an at-size copy would be slow to
