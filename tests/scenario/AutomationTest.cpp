@@ -142,5 +142,7 @@ TEST(Automation, TheDemoBuildsItsHouseAtEveryScreenSize) {
       for (auto& o : dump["objects"]) found = found || o["path"] == std::string("Building/") + placed;
       EXPECT_TRUE(found) << placed;
     }
+    // The eraser took the tulips away.
+    for (auto& o : dump["objects"]) EXPECT_FALSE(std::string(o["path"]).starts_with("Building/Flowers_Tulips"));
   }
 }
